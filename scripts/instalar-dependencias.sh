@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need on a Debian 12 machine: Debian packages
+# that are missing (with sudo when not root) and the interface's npm packages.
+set -euo pipefail
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+
+paquetes=(
+  build-essential cmake pkg-config ninja-build
+  libgtest-dev libgmock-dev libbenchmark-dev
+  emscripten
+  nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev libsodium-dev libcurl4-openssl-dev libssl-dev
+  libbrotli-dev brotli
+  libgtk-3-dev libwebkit2gtk-4.1-dev
+  libcups2-dev cups cups-client cups-daemon
+  xvfb x11-apps imagemagick xdotool dbus-x11
+  chromium wrk
+)
+command -v node >/dev/null 2>&1 || paquetes+=(nodejs)
+command -v npm >/dev/null 2>&1 || paquetes+=(npm)
+
+faltan=()
+for p in "${paquetes[@]}"; do
+  estado=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$estado" == "install ok installed" ]] || faltan+=("$p")
+done
+
+if ((${#faltan[@]})); then
+  echo "Instalando paquetes de Debian: ${faltan[*]}"
+  sudo=""
+  [[ $(id -u) -eq 0 ]] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${faltan[@]}"
+fi
+
+# npm ci only when the lock changed since the last install.
+for dir in "$raiz" "$raiz/ui"; do
+  [[ -f "$dir/package-lock.json" ]] || continue
+  sello="$dir/node_modules/.package-lock.json"
+  if [[ ! -f "$sello" || "$dir/package-lock.json" -nt "$sello" ]]; then
+    (cd "$dir" && npm ci --no-audit --no-fund)
+  fi
+done
