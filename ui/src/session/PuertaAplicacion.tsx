@@ -1,9 +1,11 @@
+import { Fragment } from 'react';
 import { Boton } from '../common/ui/Boton';
 import { CargandoCentrado } from '../common/ui/Girador';
 import { TarjetaCentrada } from '../common/ui/Tarjeta';
 import { Aplicacion } from '../shell/Aplicacion';
 import { NuevaContrasena } from './NuevaContrasena';
 import { PantallaAcceso } from './acceso/PantallaAcceso';
+import { ReregistroEquipo } from './ReregistroEquipo';
 import { SelectorEmpresa } from './SelectorEmpresa';
 import { useSesion } from './sesion';
 
@@ -39,7 +41,14 @@ export function PuertaAplicacion() {
     );
   }
   // The shell is rebuilt for each business: the key drops every piece of the previous one.
-  if (sesion && actual) return <Aplicacion key={actual.empresa.id} />;
+  if (sesion && actual) {
+    return (
+      <Fragment key={actual.empresa.id}>
+        <ReregistroEquipo empresaId={actual.empresa.id} />
+        <Aplicacion />
+      </Fragment>
+    );
+  }
   if (sesion) return <SelectorEmpresa />;
   return <PantallaAcceso key={avisoAcceso ?? ''} aviso={avisoAcceso} />;
 }
