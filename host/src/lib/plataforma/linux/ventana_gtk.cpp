@@ -90,6 +90,12 @@ void VentanaGtk::servir(WebKitURISchemeRequest* pedido, gpointer datos) {
   GInputStream* flujo = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* respuesta = webkit_uri_scheme_response_new(flujo, static_cast<gint64>(tamano));
   webkit_uri_scheme_response_set_content_type(respuesta, archivo->tipo.c_str());
+  // Without headers fetch() would see no content type at all.
+  webkit_uri_scheme_response_set_status(respuesta, 200, nullptr);
+  SoupMessageHeaders* cabeceras = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(cabeceras, "Content-Type", archivo->tipo.c_str());
+  soup_message_headers_append(cabeceras, "Cache-Control", "no-cache");
+  webkit_uri_scheme_response_set_http_headers(respuesta, cabeceras);
   webkit_uri_scheme_request_finish_with_response(pedido, respuesta);
   g_object_unref(respuesta);
   g_object_unref(flujo);
