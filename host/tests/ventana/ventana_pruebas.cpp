@@ -132,6 +132,14 @@ TEST_F(Ventana, LosEnlacesExternosVanAlSistemaYWhatsappNoAbreNada) {
                                                 "https://ejemplo.mx/nueva", "tel:5512345678"}));
 }
 
+TEST_F(Ventana, LaPaginaCopiaTextoAlPortapapeles) {
+  auto r = enLaPagina(R"(
+    await navigator.clipboard.writeText('Lista copiada ñ');
+    return { leido: await navigator.clipboard.readText(), camara: typeof navigator.mediaDevices?.getUserMedia };)");
+  EXPECT_EQ(r["leido"], "Lista copiada ñ");
+  EXPECT_EQ(r["camara"], "function");
+}
+
 // The real program: its window as the system sees it.
 TEST_F(Ventana, ElProgramaAbreLaVentanaMainConSuTamanoYSuMinimo) {
   pid_t pid = fork();

@@ -63,6 +63,7 @@ class VentanaGtk : public Ventana {
                                       gpointer datos);
   static gboolean decidir(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType tipo, gpointer datos);
   static void alCambiarCarga(WebKitWebView*, WebKitLoadEvent evento, gpointer datos);
+  static gboolean alPedirPermiso(WebKitWebView* vista, WebKitPermissionRequest* pedido, gpointer);
   static void alTerminarProceso(WebKitWebView*, WebKitWebProcessTerminationReason razon, gpointer datos);
 
   void abrirFuera(const char* uri) {
@@ -151,6 +152,22 @@ void VentanaGtk::alCambiarCarga(WebKitWebView*, WebKitLoadEvent evento, gpointer
   if (self->config_.alCargar) self->config_.alCargar(*self);
 }
 
+// The interface's photo dialog uses the camera and its copy buttons the clipboard; nothing else
+// is granted, and nothing to another origin.
+gboolean VentanaGtk::alPedirPermiso(WebKitWebView* vista, WebKitPermissionRequest* pedido, gpointer) {
+  const bool propio = esDeLaInterfaz(webkit_web_view_get_uri(vista));
+  const bool camara = WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(pedido) &&
+                      !webkit_user_media_permission_is_for_display_device(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(pedido));
+  const bool aceptable = camara || WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(pedido) ||
+                         WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(pedido);
+  if (propio && aceptable) {
+    webkit_permission_request_allow(pedido);
+  } else {
+    webkit_permission_request_deny(pedido);
+  }
+  return TRUE;
+}
+
 void VentanaGtk::alTerminarProceso(WebKitWebView* vista, WebKitWebProcessTerminationReason, gpointer datos) {
   auto* self = static_cast<VentanaGtk*>(datos);
   if (!self->cargada_) {
@@ -202,6 +219,11 @@ void VentanaGtk::construir() {
   if (!vista_) throw FallaDelSistema("no se pudo crear la vista web");
   g_signal_connect(vista_, "decide-policy", G_CALLBACK(&VentanaGtk::decidir), this);
   g_signal_connect(vista_, "load-changed", G_CALLBACK(&VentanaGtk::alCambiarCarga), this);
+  g_signal_connect(vista_, "permission-request", G_CALLBACK(&VentanaGtk::alPedirPermiso), this);
+  WebKitSettings* ajustes = webkit_web_view_get_settings(vista_);
+  webkit_settings_set_enable_media_stream(ajustes, TRUE);
+  webkit_settings_set_javascript_can_access_clipboard(ajustes, TRUE);
+  webkit_settings_set_enable_developer_extras(ajustes, FALSE);
   g_signal_connect(vista_, "web-process-terminated", G_CALLBACK(&VentanaGtk::alTerminarProceso), this);
 
   ventana_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
