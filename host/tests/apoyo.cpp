@@ -17,6 +17,7 @@ CasaTemporal::CasaTemporal() {
   raiz_ = mkdtemp(plantilla);
   fs::create_directories(raiz_ / "bin");
   fs::create_directories(raiz_ / ".config");
+  fs::create_directories(raiz_ / ".cache");
   const auto registro = raiz_ / "abiertos.log";
   escribirArchivo(raiz_ / "bin" / "xdg-open",
                   "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + registro.string() + "'\n");

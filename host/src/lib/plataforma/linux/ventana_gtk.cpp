@@ -63,6 +63,7 @@ class VentanaGtk : public Ventana {
                                       gpointer datos);
   static gboolean decidir(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType tipo, gpointer datos);
   static void alCambiarCarga(WebKitWebView*, WebKitLoadEvent evento, gpointer datos);
+  static gboolean alPedirPermiso(WebKitWebView* vista, WebKitPermissionRequest* pedido, gpointer);
   static void alTerminarProceso(WebKitWebView*, WebKitWebProcessTerminationReason razon, gpointer datos);
 
   void abrirFuera(const char* uri) {
@@ -90,6 +91,12 @@ void VentanaGtk::servir(WebKitURISchemeRequest* pedido, gpointer datos) {
   GInputStream* flujo = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* respuesta = webkit_uri_scheme_response_new(flujo, static_cast<gint64>(tamano));
   webkit_uri_scheme_response_set_content_type(respuesta, archivo->tipo.c_str());
+  // Without headers fetch() would see no content type at all.
+  webkit_uri_scheme_response_set_status(respuesta, 200, nullptr);
+  SoupMessageHeaders* cabeceras = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(cabeceras, "Content-Type", archivo->tipo.c_str());
+  soup_message_headers_append(cabeceras, "Cache-Control", "no-cache");
+  webkit_uri_scheme_response_set_http_headers(respuesta, cabeceras);
   webkit_uri_scheme_request_finish_with_response(pedido, respuesta);
   g_object_unref(respuesta);
   g_object_unref(flujo);
@@ -145,6 +152,22 @@ void VentanaGtk::alCambiarCarga(WebKitWebView*, WebKitLoadEvent evento, gpointer
   if (self->config_.alCargar) self->config_.alCargar(*self);
 }
 
+// The interface's photo dialog uses the camera and its copy buttons the clipboard; nothing else
+// is granted, and nothing to another origin.
+gboolean VentanaGtk::alPedirPermiso(WebKitWebView* vista, WebKitPermissionRequest* pedido, gpointer) {
+  const bool propio = esDeLaInterfaz(webkit_web_view_get_uri(vista));
+  const bool camara = WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(pedido) &&
+                      !webkit_user_media_permission_is_for_display_device(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(pedido));
+  const bool aceptable = camara || WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(pedido) ||
+                         WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(pedido);
+  if (propio && aceptable) {
+    webkit_permission_request_allow(pedido);
+  } else {
+    webkit_permission_request_deny(pedido);
+  }
+  return TRUE;
+}
+
 void VentanaGtk::alTerminarProceso(WebKitWebView* vista, WebKitWebProcessTerminationReason, gpointer datos) {
   auto* self = static_cast<VentanaGtk*>(datos);
   if (!self->cargada_) {
@@ -196,6 +219,11 @@ void VentanaGtk::construir() {
   if (!vista_) throw FallaDelSistema("no se pudo crear la vista web");
   g_signal_connect(vista_, "decide-policy", G_CALLBACK(&VentanaGtk::decidir), this);
   g_signal_connect(vista_, "load-changed", G_CALLBACK(&VentanaGtk::alCambiarCarga), this);
+  g_signal_connect(vista_, "permission-request", G_CALLBACK(&VentanaGtk::alPedirPermiso), this);
+  WebKitSettings* ajustes = webkit_web_view_get_settings(vista_);
+  webkit_settings_set_enable_media_stream(ajustes, TRUE);
+  webkit_settings_set_javascript_can_access_clipboard(ajustes, TRUE);
+  webkit_settings_set_enable_developer_extras(ajustes, FALSE);
   g_signal_connect(vista_, "web-process-terminated", G_CALLBACK(&VentanaGtk::alTerminarProceso), this);
 
   ventana_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
