@@ -140,6 +140,23 @@ TEST_F(Ventana, LaPaginaCopiaTextoAlPortapapeles) {
   EXPECT_EQ(r["camara"], "function");
 }
 
+#if TANDARA_CON_NUBE
+TEST_F(Ventana, LaPaginaLlegaAlServicioIntegradoConSuClave) {
+  // A refused sign-in still answers: the request crossed CORS with its custom headers.
+  auto r = enLaPagina(R"(
+    const { url, clave } = tandaraPuente.nube;
+    const respuesta = await fetch(url + '/auth/v1/token?grant_type=password', {
+      method: 'POST',
+      headers: { apikey: clave, authorization: 'Bearer ' + clave, 'content-type': 'application/json' },
+      body: JSON.stringify({ email: 'nadie@ejemplo.invalid', password: 'no-es-esta' }),
+    });
+    return { estado: respuesta.status, cuerpo: await respuesta.json() };)");
+  EXPECT_GE(r["estado"].get<int>(), 400) << r.dump();
+  EXPECT_LT(r["estado"].get<int>(), 500) << r.dump();
+  EXPECT_TRUE(fs::is_directory(casa.raiz() / ".local/share/com.morvikforge.tandara/nube"));
+}
+#endif
+
 // The real program: its window as the system sees it.
 TEST_F(Ventana, ElProgramaAbreLaVentanaMainConSuTamanoYSuMinimo) {
   pid_t pid = fork();
