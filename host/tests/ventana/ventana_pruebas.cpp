@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -26,7 +27,11 @@ class Ventana : public ::testing::Test {
   Json enLaPagina(const std::string& cuerpo) {
     auto s = prueba::ejecutar({PROGRAMA_SONDA, cuerpo}, 90);
     EXPECT_EQ(s.codigo, 0) << s.errores;
-    auto linea = s.texto.substr(0, s.texto.find('\n'));
+    // The embedded service may print its own lines (the demo sign-ins) before the answer.
+    std::string linea;
+    std::istringstream lineas(s.texto);
+    for (std::string l; std::getline(lineas, l);)
+      if (l.starts_with("OK ") || l.starts_with("ERROR ")) linea = l;
     if (!linea.starts_with("OK ")) {
       ADD_FAILURE() << "la página respondió: " << s.texto << "\n" << s.errores;
       return nullptr;
