@@ -65,8 +65,8 @@ std::vector<std::string> CasaTemporal::abiertos() const {
   return lineas;
 }
 
-std::vector<std::string> CasaTemporal::esperarAbiertos(std::size_t cuantos) const {
-  for (int i = 0; i < 100; ++i) {
+std::vector<std::string> CasaTemporal::esperarAbiertos(std::size_t cuantos, int milisegundos) const {
+  for (int i = 0; i < milisegundos / 50; ++i) {
     auto a = abiertos();
     if (a.size() >= cuantos) return a;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -23,8 +23,8 @@ class CasaTemporal {
   void carpetasDeUsuario(const std::vector<std::string>& lineas) const;
   // The arguments of every xdg-open started so far, one line per start.
   std::vector<std::string> abiertos() const;
-  // Waits a little for a detached start to reach the log.
-  std::vector<std::string> esperarAbiertos(std::size_t cuantos) const;
+  // Waits up to `milisegundos` for a detached start to reach the log.
+  std::vector<std::string> esperarAbiertos(std::size_t cuantos, int milisegundos = 5000) const;
 
  private:
   fs::path raiz_;

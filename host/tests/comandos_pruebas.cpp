@@ -213,7 +213,7 @@ TEST_F(Comandos, ElAbridorSoloEntregaDireccionesWebCorreoYTelefono) {
                               "javascript:alert(1)", "/clientes", "--help", "", "ftp://x", "https//sin-dos-puntos"};
   for (const char* url : rechazadas)
     EXPECT_EQ(falla("plugin:opener|open_url", {{"url", url}}), std::string("No se permite abrir la dirección «") + url + "».");
-  EXPECT_EQ(casa.esperarAbiertos(100).size(), std::size(permitidas)) << "una dirección rechazada llegó al sistema";
+  EXPECT_EQ(casa.esperarAbiertos(100, 1000).size(), std::size(permitidas)) << "una dirección rechazada llegó al sistema";
 }
 
 // --- Backups ----------------------------------------------------------------------------------------

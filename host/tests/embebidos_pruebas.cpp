@@ -103,7 +103,7 @@ TEST(LineaDeOrdenes, EjecutaUnComandoSinVentana) {
     EXPECT_EQ(s.errores, f.errores);
     EXPECT_EQ(s.texto, "");
   }
-  EXPECT_TRUE(casa.esperarAbiertos(1).empty());
+  EXPECT_TRUE(casa.esperarAbiertos(1, 1000).empty());
 }
 
 TEST(LineaDeOrdenes, SinPantallaLaVentanaFallaConUnMensajeClaro) {

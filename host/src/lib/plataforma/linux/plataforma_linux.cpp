@@ -68,26 +68,43 @@ bool PlataformaLinux::abrirArchivo(const fs::path& ruta) {
   }
 }
 
-void PlataformaLinux::mostrarEnCarpeta(const fs::path& ruta) {
-  // The freedesktop file manager interface selects the item; without one, open its folder.
-  GError* error = nullptr;
-  if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)) {
-    gchar* uri = g_filename_to_uri(fs::absolute(ruta).c_str(), nullptr, nullptr);
-    if (uri) {
-      const gchar* uris[] = {uri, nullptr};
-      GVariant* r = g_dbus_connection_call_sync(
-          bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
-          "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
-      g_free(uri);
-      if (r) {
-        g_variant_unref(r);
-        g_object_unref(bus);
-        return;
-      }
+namespace {
+
+// Asks the session's file manager to show the item selected; false when there is none.
+bool mostrarConGestorDeArchivos(const fs::path& ruta) {
+  // A private connection: the shared one would end the whole program if the bus went away.
+  gchar* direccion = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (!direccion) return false;
+  GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+      direccion,
+      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+      nullptr, nullptr, nullptr);
+  g_free(direccion);
+  if (!bus) return false;
+  bool mostrado = false;
+  if (gchar* uri = g_filename_to_uri(fs::absolute(ruta).c_str(), nullptr, nullptr)) {
+    const gchar* uris[] = {uri, nullptr};
+    GVariant* r = g_dbus_connection_call_sync(bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                              "org.freedesktop.FileManager1", "ShowItems",
+                                              g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000,
+                                              nullptr, nullptr);
+    g_free(uri);
+    if (r) {
+      g_variant_unref(r);
+      mostrado = true;
     }
-    g_object_unref(bus);
   }
-  g_clear_error(&error);
+  g_dbus_connection_close_sync(bus, nullptr, nullptr);
+  g_object_unref(bus);
+  return mostrado;
+}
+
+}  // namespace
+
+void PlataformaLinux::mostrarEnCarpeta(const fs::path& ruta) {
+  if (mostrarConGestorDeArchivos(ruta)) return;
+  // Without a file manager on the bus, its folder is opened instead.
   abrirCarpeta(ruta.parent_path().empty() ? ruta : ruta.parent_path());
 }
 
