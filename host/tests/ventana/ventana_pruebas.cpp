@@ -179,7 +179,9 @@ TEST_F(Ventana, ElProgramaAbreLaVentanaMainConSuTamanoYSuMinimo) {
   auto info = prueba::ejecutar({"xwininfo", "-id", id}).texto;
   EXPECT_NE(info.find("Width: 1280"), std::string::npos) << info;
   EXPECT_NE(info.find("Height: 800"), std::string::npos) << info;
-  auto hints = prueba::ejecutar({"xprop", "-id", id, "WM_NORMAL_HINTS", "_NET_WM_ICON"}).texto;
+  auto hints = prueba::ejecutar({"xprop", "-id", id, "WM_NORMAL_HINTS", "WM_WINDOW_ROLE", "WM_CLASS", "_NET_WM_ICON"}).texto;
+  EXPECT_NE(hints.find(R"(WM_WINDOW_ROLE(STRING) = "main")"), std::string::npos) << hints.substr(0, 400);
+  EXPECT_NE(hints.find("com.morvikforge.tandara"), std::string::npos) << hints.substr(0, 400);
   EXPECT_NE(hints.find("minimum size: 360 by 600"), std::string::npos) << hints;
   EXPECT_NE(hints.find("_NET_WM_ICON(CARDINAL)"), std::string::npos) << hints.substr(0, 400);
   kill(pid, SIGTERM);
