@@ -137,6 +137,27 @@ TEST_F(Ventana, LosEnlacesExternosVanAlSistemaYWhatsappNoAbreNada) {
                                                 "https://ejemplo.mx/nueva", "tel:5512345678"}));
 }
 
+TEST_F(Ventana, LosBytesLleganExactosPorElPuente) {
+  casa.carpetasDeUsuario({R"(XDG_DOWNLOAD_DIR="$HOME/Descargas")"});
+  auto r = enLaPagina(R"(
+    const largo = Array.from({ length: 70000 }, (_, i) => (i * 7 + 3) & 255);
+    return [
+      await tandaraPuente.invocar('guardar_archivo', { nombre: 'lista.bin', datos: largo }),
+      await tandaraPuente.invocar('guardar_archivo', { nombre: 'tipado.bin', datos: new Uint8Array(largo.slice(0, 1000)) }),
+      await tandaraPuente.invocar('guardar_archivo', { nombre: 'corto.bin', datos: [0, 255, 10] }),
+      await tandaraPuente.invocar('guardar_archivo', { nombre: 'vacio.bin', datos: [] }),
+    ];)");
+  const auto descargas = casa.raiz() / "Descargas";
+  EXPECT_EQ(r, Json::array({(descargas / "lista.bin").string(), (descargas / "tipado.bin").string(),
+                            (descargas / "corto.bin").string(), (descargas / "vacio.bin").string()}));
+  std::string largo;
+  for (int i = 0; i < 70000; ++i) largo.push_back(static_cast<char>((i * 7 + 3) & 255));
+  EXPECT_EQ(prueba::leerArchivo(descargas / "lista.bin"), largo);
+  EXPECT_EQ(prueba::leerArchivo(descargas / "tipado.bin"), largo.substr(0, 1000));
+  EXPECT_EQ(prueba::leerArchivo(descargas / "corto.bin"), std::string("\x00\xff\n", 3));
+  EXPECT_EQ(prueba::leerArchivo(descargas / "vacio.bin"), "");
+}
+
 TEST_F(Ventana, LaPaginaCopiaTextoAlPortapapeles) {
   auto r = enLaPagina(R"(
     await navigator.clipboard.writeText('Lista copiada ñ');

@@ -3,6 +3,7 @@
 // has crypto.randomUUID and may call the embedded service on loopback.
 #include "errores.hpp"
 #include "plataforma/ventana.hpp"
+#include "puente/guion_puente.hpp"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -117,7 +118,9 @@ gboolean VentanaGtk::mensajeConRespuesta(WebKitUserContentManager*, JSCValue* me
     if (!pedido.is_object() || !pedido.contains("comando") || !pedido["comando"].is_string()) {
       r.mensaje = "Pedido no válido para el programa.";
     } else {
-      r = self->config_.atender(pedido["comando"].get<std::string>(), pedido.value("argumentos", nucleo::Json::object()));
+      auto argumentos = pedido.value("argumentos", nucleo::Json::object());
+      desempacarBytes(argumentos);
+      r = self->config_.atender(pedido["comando"].get<std::string>(), argumentos);
     }
   }
   nucleo::Json salida = r.ok ? nucleo::Json{{"ok", true}, {"valor", r.valor}}
