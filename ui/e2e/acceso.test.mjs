@@ -164,6 +164,42 @@ describe('acceso', { concurrency: false }, () => {
     await p.context().close();
   });
 
+  test('olvidé mi contraseña: el enlace del correo abre la vista de contraseña nueva y entra', async () => {
+    const p = await nuevaPagina();
+    await p.getByRole('button', { name: 'Ya tengo cuenta' }).click();
+    await p.getByRole('tab', { name: 'Administrador' }).click();
+    await p.getByRole('button', { name: '¿Olvidaste tu contraseña?' }).click();
+    const previos = servicio.correos().filter((m) => m.para === ana.correo).length;
+    await p.getByLabel('Correo electrónico').fill(ana.correo);
+    await p.getByRole('button', { name: 'Enviar enlace' }).click();
+    await p.getByRole('heading', { name: 'Revisa tu correo' }).waitFor();
+    await p.getByText(`Si ${ana.correo} tiene cuenta, le llegará un enlace`).waitFor();
+
+    let mensaje;
+    for (let i = 0; i < 100 && !mensaje; i++) {
+      mensaje = servicio.correos().filter((m) => m.para === ana.correo)[previos];
+      if (!mensaje) await new Promise((r) => setTimeout(r, 100));
+    }
+    assert.ok(mensaje, 'no llegó el correo de recuperación');
+    const enlace = /https?:\/\/\S+?(?=[\s>"]|\.\s|\.$|$)/.exec(mensaje.texto)[0];
+    await p.goto(enlace);
+    const abrir = p.getByRole('link', { name: 'Abrir Tandara Morvik' });
+    if (await abrir.count()) await abrir.click();
+    await p.getByRole('heading', { name: 'Pon tu contraseña nueva' }).waitFor();
+    await capturar(p, 'acceso-contrasena-nueva');
+    await p.getByLabel('Contraseña nueva').fill('recuperada-ana-1');
+    await p.getByLabel('Repite la contraseña').fill('recuperada-ana-1');
+    await p.getByRole('button', { name: 'Guardar contraseña' }).click();
+    await p.getByText('Contraseña cambiada').waitFor();
+    const elegir = p.getByRole('heading', { name: 'Elige la empresa' });
+    await Promise.race([elegir.waitFor(), p.getByRole('button', { name: /^Menú de / }).first().waitFor()]);
+    const direccion = new URL(p.url());
+    for (const marca of ['recuperar', 'token_hash', 'type', 'code']) assert.equal(direccion.searchParams.has(marca), false, marca);
+    ana.contrasena = 'recuperada-ana-1';
+    await entrarDirecto(servicio, ana.correo, ana.contrasena);
+    await p.context().close();
+  });
+
   test('un enlace de recuperación vencido deja el aviso en Iniciar sesión y limpia la dirección', async () => {
     const contexto = await navegador.newContext({ viewport: { width: 1280, height: 800 } });
     const p = await contexto.newPage();

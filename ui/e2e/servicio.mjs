@@ -8,7 +8,7 @@ import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 export const raiz = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-export const binarioNube = join(raiz, 'build', 'bin', 'tandara-nube');
+export const binarioNube = process.env.TANDARA_NUBE ?? join(raiz, 'build', 'bin', 'tandara-nube');
 
 function puertoLibre() {
   return new Promise((resolve, reject) => {

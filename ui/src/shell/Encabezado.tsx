@@ -21,7 +21,7 @@ export function Encabezado({
 }) {
   const enTurno = actual?.clave === 'turno';
   return (
-    <header className="flex h-14 shrink-0 items-center gap-2 border-b border-borde bg-superficie px-2 md:px-4">
+    <header className="flex h-14 shrink-0 items-center gap-1.5 border-b border-borde bg-superficie px-2 md:gap-2 md:px-4">
       <Pista texto="Barra lateral (Ctrl+B)">
         <button
           type="button"
@@ -37,15 +37,15 @@ export function Encabezado({
           <LogoNegocio empresa={empresa} className="size-7" />
         </Link>
       )}
-      <h1 className="min-w-0 flex-1 truncate text-base font-semibold md:text-lg">{tituloDeRuta(ruta)}</h1>
+      <h1 className="min-w-0 flex-1 truncate text-[15px] font-semibold md:text-lg">{tituloDeRuta(ruta)}</h1>
       <Link
         to="/turno"
         aria-current={enTurno ? 'page' : undefined}
-        className={`inline-flex h-8 shrink-0 items-center gap-1.5 rounded-full border px-3 text-sm font-medium transition-colors ${
+        className={`inline-flex h-8 shrink-0 items-center gap-1.5 rounded-full border px-2.5 text-sm font-medium md:px-3 transition-colors ${
           enTurno ? 'border-acento bg-acento text-sobre-acento' : 'border-borde text-texto hover:bg-superficie-2'
         }`}
       >
-        <LockKeyhole className="size-3.5" aria-hidden />
+        <LockKeyhole className="hidden size-3.5 md:block" aria-hidden />
         Cerrar turno
       </Link>
       <BotonTema />

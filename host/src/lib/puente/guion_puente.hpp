@@ -1,0 +1,20 @@
+#pragma once
+// The script that defines window.tandaraPuente in the page.
+#include "comun/json.hpp"
+
+#include <optional>
+#include <string>
+
+namespace tandara {
+
+struct DatosDeLaNube {
+  std::string url;
+  std::string clave;
+};
+
+// puente.js as built into the program, with __CONFIGURACION__ still in it.
+std::string plantillaDelPuente();
+// The script with the platform name, the version and the embedded service filled in.
+std::string guionDelPuente(const std::string& plataforma, const std::optional<DatosDeLaNube>& nube);
+
+}  // namespace tandara
