@@ -78,7 +78,7 @@ Servicio::Servicio(Ajustes ajustes) : ajustes_(std::move(ajustes)) {
 
   http_.set_tcp_nodelay(true);  // without it every answer waits ~40 ms for the peer's ACK
   http_.set_keep_alive_max_count(10000);
-  http_.set_keep_alive_timeout(30);
+  http_.set_keep_alive_timeout(3);  // a stop waits for idle connections this long
   http_.set_read_timeout(60);
   http_.set_write_timeout(60);
   http_.set_payload_max_length(static_cast<std::size_t>(std::max(ajustes_.limite_cuerpo_bytes, ajustes_.limite_respaldo_bytes)));

@@ -26,7 +26,10 @@ class Ventana : public ::testing::Test {
   Json enLaPagina(const std::string& cuerpo) {
     auto s = prueba::ejecutar({PROGRAMA_SONDA, cuerpo}, 90);
     EXPECT_EQ(s.codigo, 0) << s.errores;
-    auto linea = s.texto.substr(0, s.texto.find('\n'));
+    // The embedded service prints its demo sign-ins on stdout too; the page's answer is its own line.
+    auto inicio = s.texto.starts_with("OK ") ? 0 : s.texto.find("\nOK ");
+    auto linea = inicio == std::string::npos ? s.texto : s.texto.substr(inicio == 0 ? 0 : inicio + 1);
+    linea = linea.substr(0, linea.find('\n'));
     if (!linea.starts_with("OK ")) {
       ADD_FAILURE() << "la página respondió: " << s.texto << "\n" << s.errores;
       return nullptr;
