@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -26,10 +27,11 @@ class Ventana : public ::testing::Test {
   Json enLaPagina(const std::string& cuerpo) {
     auto s = prueba::ejecutar({PROGRAMA_SONDA, cuerpo}, 90);
     EXPECT_EQ(s.codigo, 0) << s.errores;
-    // The embedded service prints its demo sign-ins on stdout too; the page's answer is its own line.
-    auto inicio = s.texto.starts_with("OK ") ? 0 : s.texto.find("\nOK ");
-    auto linea = inicio == std::string::npos ? s.texto : s.texto.substr(inicio == 0 ? 0 : inicio + 1);
-    linea = linea.substr(0, linea.find('\n'));
+    // The embedded service may print its own lines (the demo sign-ins) before the answer.
+    std::string linea;
+    std::istringstream lineas(s.texto);
+    for (std::string l; std::getline(lineas, l);)
+      if (l.starts_with("OK ") || l.starts_with("ERROR ")) linea = l;
     if (!linea.starts_with("OK ")) {
       ADD_FAILURE() << "la página respondió: " << s.texto << "\n" << s.errores;
       return nullptr;
@@ -142,6 +144,23 @@ TEST_F(Ventana, LaPaginaCopiaTextoAlPortapapeles) {
   EXPECT_EQ(r["leido"], "Lista copiada ñ");
   EXPECT_EQ(r["camara"], "function");
 }
+
+#if TANDARA_CON_NUBE
+TEST_F(Ventana, LaPaginaLlegaAlServicioIntegradoConSuClave) {
+  // A refused sign-in still answers: the request crossed CORS with its custom headers.
+  auto r = enLaPagina(R"(
+    const { url, clave } = tandaraPuente.nube;
+    const respuesta = await fetch(url + '/auth/v1/token?grant_type=password', {
+      method: 'POST',
+      headers: { apikey: clave, authorization: 'Bearer ' + clave, 'content-type': 'application/json' },
+      body: JSON.stringify({ email: 'nadie@ejemplo.invalid', password: 'no-es-esta' }),
+    });
+    return { estado: respuesta.status, cuerpo: await respuesta.json() };)");
+  EXPECT_GE(r["estado"].get<int>(), 400) << r.dump();
+  EXPECT_LT(r["estado"].get<int>(), 500) << r.dump();
+  EXPECT_TRUE(fs::is_directory(casa.raiz() / ".local/share/com.morvikforge.tandara/nube"));
+}
+#endif
 
 // The real program: its window as the system sees it.
 TEST_F(Ventana, ElProgramaAbreLaVentanaMainConSuTamanoYSuMinimo) {

@@ -64,8 +64,8 @@ export function GraficaBarras({
       elegir(i);
     }
   };
-  const visible = senalado ?? null;
-  const ranuraVisible = visible !== null ? g.ranuras[visible] : undefined;
+  const ranuraVisible = senalado !== null ? g.ranuras[senalado] : undefined;
+  const puntoVisible = senalado !== null ? puntos[senalado] : undefined;
 
   return (
     <div ref={ref} className="relative w-full">
@@ -114,20 +114,20 @@ export function GraficaBarras({
               </g>
             ))}
           </svg>
-          {ranuraVisible && puntos[visible!] && (
+          {ranuraVisible && puntoVisible && (
             <div
               role="tooltip"
               className="pointer-events-none absolute top-0 z-10 min-w-32 -translate-x-1/2 rounded-control border border-borde bg-superficie px-2.5 py-1.5 text-xs shadow-md"
               style={{ left: Math.min(Math.max(ranuraVisible.centro, 70), g.ancho - 70) }}
             >
-              <p className="mb-0.5 font-semibold">{puntos[visible!].detalle}</p>
+              <p className="mb-0.5 font-semibold">{puntoVisible.detalle}</p>
               {series.map((nombre, s) => (
                 <p key={nombre} className="flex items-center justify-between gap-3">
                   <span className="flex items-center gap-1.5 text-texto-2">
                     <span className={`size-2 rounded-sm ${MUESTRAS[s % 2]}`} aria-hidden />
                     {nombre}
                   </span>
-                  <span className="cifras font-medium">{formato(puntos[visible!].valores[s] ?? 0)}</span>
+                  <span className="cifras font-medium">{formato(puntoVisible.valores[s] ?? 0)}</span>
                 </p>
               ))}
             </div>

@@ -232,4 +232,14 @@ describe('shell en ventana angosta', () => {
     });
     expect(await screen.findByRole('dialog')).toBeInTheDocument();
   });
+
+  it('Ctrl+B abre y cierra la hoja sin tocar el estado guardado de la barra lateral', async () => {
+    const usuario = userEvent.setup();
+    mostrarShell(miembro('cajero'));
+    await usuario.keyboard('{Control>}b{/Control}');
+    expect(await screen.findByRole('dialog')).toBeInTheDocument();
+    await usuario.keyboard('{Control>}b{/Control}');
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(localStorage.getItem('tandara.barraLateral')).toBeNull();
+  });
 });

@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useCallback, useEffect, useState } from 'react';
 import { useLocation } from 'react-router';
 import { useSesion } from '../session/sesion';
 import { BarraInferior } from './BarraInferior';
@@ -19,7 +19,9 @@ export function Aplicacion() {
   const angosta = useVentanaAngosta();
   const barra = useBarraLateral();
   const [hojaAbierta, setHojaAbierta] = useState(false);
-  useAtajoBarraLateral(barra.alternar);
+  // On narrow windows the sheet stands in for the side bar, for its button and for Ctrl+B.
+  const alternarHoja = useCallback(() => setHojaAbierta((abierta) => !abierta), []);
+  useAtajoBarraLateral(angosta ? alternarHoja : barra.alternar);
   // The sheet only exists on narrow windows.
   useEffect(() => {
     if (!angosta) setHojaAbierta(false);
@@ -34,7 +36,7 @@ export function Aplicacion() {
           actual={actual}
           empresa={miembro.empresa}
           angosta={angosta}
-          alAlternar={angosta ? () => setHojaAbierta(true) : barra.alternar}
+          alAlternar={angosta ? alternarHoja : barra.alternar}
         />
         <main className="min-h-0 flex-1 overflow-y-auto">
           <RutasDeLaAplicacion />

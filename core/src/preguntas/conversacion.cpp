@@ -1,0 +1,25 @@
+#include "preguntas/conversacion.hpp"
+
+#include "comun/texto.hpp"
+#include "preguntas/normalizar.hpp"
+#include "preguntas/responder.hpp"
+#include "renovacion/propuesta.hpp"
+
+namespace nucleo {
+
+std::optional<IntercambioPregunta> intercambioDePregunta(std::string pregunta, const DatosAnalisis& datos,
+                                                         std::optional<std::string> recordada) {
+  IntercambioPregunta i;
+  i.pregunta = recortar(pregunta);
+  if (i.pregunta.empty()) return std::nullopt;
+  const SeguimientoCombinado s = combinarSeguimiento(i.pregunta, recordada);
+  i.respuesta = responderPregunta(s.pregunta, datos);
+  if (s.combinada)
+    i.respuesta.texto = "Retomo la propuesta anterior con el plazo o frecuencia que acabas de indicar.\n\n" +
+                        i.respuesta.texto;
+  i.recordada = esPreguntaDeRenovacion(normalizarPregunta(s.pregunta)) ? std::optional<std::string>(s.pregunta)
+                                                                       : recordada;
+  return i;
+}
+
+}  // namespace nucleo
