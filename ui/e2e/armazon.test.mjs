@@ -43,6 +43,8 @@ async function entrar({ vista, administrador }) {
 }
 
 const titulo = (p) => p.locator('header h1').innerText();
+// The address changes first and the screen follows it on the next render.
+const esperarTitulo = (p, texto) => p.locator('header h1').filter({ hasText: new RegExp(`^${texto}$`) }).waitFor();
 const ruta = (p) => p.evaluate(() => location.hash);
 const resaltados = (nav) => nav.locator('a[aria-current="page"]').evaluateAll((as) => as.map((a) => a.textContent || a.getAttribute('aria-label')));
 
@@ -75,9 +77,10 @@ describe('armazón de la aplicación', { concurrency: false }, () => {
 
     await irA(p, '/tablero');
     await p.waitForFunction(() => location.hash === '#/atrasados');
-    assert.equal(await titulo(p), 'Atrasados');
+    await esperarTitulo(p, 'Atrasados');
     await irA(p, '/xyz');
     await p.waitForFunction(() => location.hash === '#/');
+    await esperarTitulo(p, 'Dashboard');
     assert.deepEqual(await resaltados(nav), ['Dashboard']);
 
     // The header's pill goes to the shift close and is highlighted there.
@@ -110,6 +113,20 @@ describe('armazón de la aplicación', { concurrency: false }, () => {
     await p.keyboard.press('Control+b');
     await p.locator('aside[data-estado="abierta"]').waitFor();
 
+    // Keyboard only: Tab reaches the modules, Enter follows them; the user menu opens with
+    // Enter, the arrow keys reach its first entry (the theme) and Enter chooses it.
+    await nav.getByRole('link', { name: 'Historiales' }).focus();
+    await p.keyboard.press('Tab');
+    await p.keyboard.press('Enter');
+    await esperarTitulo(p, 'Informes');
+    await p.getByRole('button', { name: /^Menú de / }).focus();
+    await p.keyboard.press('Enter');
+    await p.getByRole('menuitem', { name: 'Cambiar a tema claro' }).waitFor();
+    await p.keyboard.press('ArrowDown');
+    await p.keyboard.press('Enter');
+    await p.getByRole('menu').waitFor({ state: 'detached' });
+    assert.equal(await p.evaluate(() => localStorage.getItem('tandara-tema')), 'light');
+
     assert.deepEqual(errores, []);
     await p.context().close();
   });
@@ -126,7 +143,7 @@ describe('armazón de la aplicación', { concurrency: false }, () => {
     await p.getByRole('tab', { name: 'Semana' }).waitFor();
     assert.equal(await mas.getAttribute('data-resaltado'), 'true');
     await irA(p, '/turno');
-    await p.waitForFunction(() => document.querySelector('header h1')?.textContent === 'Cerrar turno');
+    await esperarTitulo(p, 'Cerrar turno');
     assert.equal(await mas.getAttribute('data-resaltado'), null);
 
     await mas.click();

@@ -59,9 +59,13 @@ export async function iniciarServicio({ demo = false } = {}) {
         .map((n) => JSON.parse(readFileSync(join(carpeta, n), 'utf8')));
     },
     async detener() {
-      if (proceso.exitCode === null) {
+      if (proceso.exitCode === null && proceso.signalCode === null) {
+        const fin = new Promise((r) => proceso.once('exit', r));
         proceso.kill('SIGTERM');
-        await new Promise((r) => proceso.once('exit', r));
+        // Open keep-alive connections may hold it; it must not outlive the test.
+        const plazo = setTimeout(() => proceso.kill('SIGKILL'), 3000);
+        await fin;
+        clearTimeout(plazo);
       }
       rmSync(datos, { recursive: true, force: true });
     },

@@ -45,6 +45,16 @@ std::string inicioDePeriodoDe(const DatosAnalisis& d, const std::string& f) {
 std::string finDePeriodoDe(const DatosAnalisis& d, const std::string& f) {
   const Periodo regla = reglaDe(d);
   std::string actual = dia10(f);
+  // Away from a change of the start weekday a period ends the day before its next start
+  // weekday; only a week that holds the change date needs the day-by-day walk.
+  const long dia = numeroDeDia(actual);
+  const bool cambioCerca = regla.cambioDesde && numeroDeDia(*regla.cambioDesde) > dia &&
+                           numeroDeDia(*regla.cambioDesde) <= dia + 7;
+  if (!cambioCerca) {
+    const bool antesDelCambio = regla.cambioDesde && regla.anterior && actual < *regla.cambioDesde;
+    const int inicio = antesDelCambio ? *regla.anterior : regla.inicio;
+    return fechaDeNumero(dia + (inicio - diaSemana(actual) - 1 + 14) % 7);
+  }
   const std::string inicio = inicioDelPeriodo(actual, regla);
   // A period never runs longer than a week, even around a change of the start weekday.
   for (int i = 0; i < 7; ++i) {

@@ -27,14 +27,22 @@ RangoConsulta historiaCompleta(const DatosAnalisis& d) {
 
 std::vector<PagoAnalisis> marcasDelHistorial(const std::vector<PagoAnalisis>& pagos,
                                              const std::vector<PagoAnalisis>& faltas) {
-  std::vector<PagoAnalisis> r;
+  // Sorted through keys computed once: the records themselves are heavy to move.
+  struct Clave {
+    std::string fecha;
+    long long id;
+    const PagoAnalisis* registro;
+  };
+  std::vector<Clave> claves;
   for (const auto& p : pagos)
-    if (!p.abono_inicial) r.push_back(p);
-  r.insert(r.end(), faltas.begin(), faltas.end());
-  std::stable_sort(r.begin(), r.end(), [](const PagoAnalisis& a, const PagoAnalisis& b) {
-    std::string fa = fechaDeRecepcionOCobro(a), fb = fechaDeRecepcionOCobro(b);
-    return fa != fb ? fa < fb : a.id < b.id;
+    if (!p.abono_inicial) claves.push_back({fechaDeRecepcionOCobro(p), p.id, &p});
+  for (const auto& p : faltas) claves.push_back({fechaDeRecepcionOCobro(p), p.id, &p});
+  std::stable_sort(claves.begin(), claves.end(), [](const Clave& a, const Clave& b) {
+    return a.fecha != b.fecha ? a.fecha < b.fecha : a.id < b.id;
   });
+  std::vector<PagoAnalisis> r;
+  r.reserve(claves.size());
+  for (const auto& c : claves) r.push_back(*c.registro);
   return r;
 }
 

@@ -59,4 +59,9 @@ std::optional<std::string> montoCobroValido(std::string texto, double total) {
   return std::nullopt;
 }
 
+bool requiereConfirmarMenor(double monto, double pagoMinimo, double total) {
+  const long long m = aCentavos(monto);
+  return m > 0 && m < aCentavos(pagoMinimo) && m < aCentavos(total);
+}
+
 }  // namespace nucleo

@@ -13,5 +13,8 @@ std::optional<std::string> motivoNoDisponible(const ClienteResumen& cliente, std
                                               std::optional<int> diaCobro, std::optional<Periodo> periodo);
 // The first problem of a typed amount against the debt with charges; none when valid.
 std::optional<std::string> montoCobroValido(std::string texto, double total);
+// A payment above zero but below the agreed minimum (and not settling the debt) must be
+// accepted explicitly before it is sent.
+bool requiereConfirmarMenor(double monto, double pagoMinimo, double total);
 
 }  // namespace nucleo

@@ -39,12 +39,11 @@ RespuestaCliente responderPregunta(std::string pregunta, const DatosAnalisis& d)
   const RangoPregunta rango = rangoDePregunta(q, d, historia);
   if (rango.error) return respuesta("Revisa la fecha", *rango.error);
 
-  if (auto tema = respuestaPorTemas(q, d, *rango.rango, rango.explicito)) {
+  const Consulta c(q, d, *rango.rango, rango.explicito, rango.nota);
+  if (auto tema = respuestaPorTemasDe(c)) {
     if (!rango.nota.empty()) tema->texto = rango.nota + tema->texto;
     return *tema;
   }
-
-  const Consulta c(q, d, *rango.rango, rango.explicito, rango.nota);
   for (const auto& intencion : intenciones()) {
     if (!c.hay(intencion.si) || (!intencion.tambien.vacio() && !c.hay(intencion.tambien)) || c.hay(intencion.no))
       continue;

@@ -248,12 +248,15 @@ const std::vector<Intencion>& temas() {
 
 std::optional<RespuestaCliente> respuestaPorTemas(std::string pregunta, const DatosAnalisis& d, RangoConsulta rango,
                                                   bool explicito) {
-  const std::string q = normalizarPregunta(pregunta);
-  if (esPreguntaDeRenovacion(q)) return revisionRenovacion(q, d, rango);
-  static const Patrones deReporte{"reporte", "informe", "resumen completo"};
-  if (deReporte.hay(q)) return std::nullopt;
+  return respuestaPorTemasDe(Consulta(normalizarPregunta(pregunta), d, rango, explicito, ""));
+}
 
-  const Consulta c(q, d, rango, explicito, "");
+std::optional<RespuestaCliente> respuestaPorTemasDe(const Consulta& c) {
+  const DatosAnalisis& d = c.d;
+  if (esPreguntaDeRenovacion(c.q)) return revisionRenovacion(c.q, d, c.rango);
+  static const Patrones deReporte{"reporte", "informe", "resumen completo"};
+  if (c.hay(deReporte)) return std::nullopt;
+
   std::vector<Seccion> secciones;
   bool conAtraso = false;
   for (const auto& tema : temas()) {
@@ -266,7 +269,7 @@ std::optional<RespuestaCliente> respuestaPorTemas(std::string pregunta, const Da
   if (c.hay(deSaldo) && !conAtraso)
     secciones.push_back({"Saldo actual",
                          "El saldo actual confirmado es " + montoTexto(d.cliente.saldo_actual) + "." +
-                             (explicito ? " No hay un corte de saldo histórico para el rango preguntado; este importe "
+                             (c.explicito ? " No hay un corte de saldo histórico para el rango preguntado; este importe "
                                           "es el de hoy."
                                         : ""),
                          {}});

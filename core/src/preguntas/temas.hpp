@@ -8,7 +8,11 @@
 
 namespace nucleo {
 
+struct Consulta;
+
 std::optional<RespuestaCliente> respuestaPorTemas(std::string pregunta, const DatosAnalisis& datos,
                                                   RangoConsulta rango, bool explicito);
+// The same over a question already prepared (its evaluation is reused by the other intents).
+std::optional<RespuestaCliente> respuestaPorTemasDe(const Consulta& consulta);
 
 }  // namespace nucleo

@@ -13,7 +13,7 @@ export interface ServicioDePrueba {
 }
 
 // With the service's sources in the tree its program must have been built.
-export const hayServicio: boolean = existsSync(join(raiz as string, 'server'));
+export const hayServicio: boolean = Boolean(process.env.TANDARA_NUBE) || existsSync(join(raiz as string, 'server'));
 
 export function iniciarServicio(opciones: { demo?: boolean } = {}): Promise<ServicioDePrueba> {
   return iniciar(opciones) as Promise<ServicioDePrueba>;
