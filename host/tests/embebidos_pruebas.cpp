@@ -116,3 +116,37 @@ TEST(LineaDeOrdenes, SinPantallaLaVentanaFallaConUnMensajeClaro) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GuionDelPuente, LosBytesEnBase64VuelvenComoBinario) {
+  struct Caso {
+    const char* base64;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Caso casos[] = {
+      {"", {}},
+      {"AA==", {0}},
+      {"AP8=", {0, 255}},
+      {"AQID", {1, 2, 3}},
+      {"/+7dzA==", {0xFF, 0xEE, 0xDD, 0xCC}},
+  };
+  for (const auto& c : casos) {
+    Json args = {{"datos", {{"__bytes_base64__", c.base64}}}, {"nombre", "x"}};
+    tandara::desempacarBytes(args);
+    ASSERT_TRUE(args["datos"].is_binary()) << c.base64;
+    EXPECT_EQ(std::vector<std::uint8_t>(args["datos"].get_binary().begin(), args["datos"].get_binary().end()), c.bytes);
+    EXPECT_EQ(args["nombre"], "x");
+  }
+  // Broken base64, or a record that merely looks alike, stays as sent (and a command refuses it).
+  for (const char* roto : {"AQI", "A===", "AQ=D", "AQ!D", "=AQI"}) {
+    Json args = {{"datos", {{"__bytes_base64__", roto}}}};
+    tandara::desempacarBytes(args);
+    EXPECT_TRUE(args["datos"].is_object()) << roto;
+  }
+  Json otro = {{"datos", {{"__bytes_base64__", "AQID"}, {"otra", 1}}}};
+  tandara::desempacarBytes(otro);
+  EXPECT_TRUE(otro["datos"].is_object());
+}
+
+}  // namespace

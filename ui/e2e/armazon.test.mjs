@@ -113,6 +113,20 @@ describe('armazón de la aplicación', { concurrency: false }, () => {
     await p.keyboard.press('Control+b');
     await p.locator('aside[data-estado="abierta"]').waitFor();
 
+    // Keyboard only: Tab reaches the modules, Enter follows them; the user menu opens with
+    // Enter, the arrow keys reach its first entry (the theme) and Enter chooses it.
+    await nav.getByRole('link', { name: 'Historiales' }).focus();
+    await p.keyboard.press('Tab');
+    await p.keyboard.press('Enter');
+    await esperarTitulo(p, 'Informes');
+    await p.getByRole('button', { name: /^Menú de / }).focus();
+    await p.keyboard.press('Enter');
+    await p.getByRole('menuitem', { name: 'Cambiar a tema claro' }).waitFor();
+    await p.keyboard.press('ArrowDown');
+    await p.keyboard.press('Enter');
+    await p.getByRole('menu').waitFor({ state: 'detached' });
+    assert.equal(await p.evaluate(() => localStorage.getItem('tandara-tema')), 'light');
+
     assert.deepEqual(errores, []);
     await p.context().close();
   });

@@ -54,7 +54,4 @@ struct Intencion {
   std::function<Seccion(const Consulta&)> construir;
 };
 
-// The date of an instant in the business's time zone.
-std::string fechaEnZona(const std::string& instante, const std::string& zona);
-
 }  // namespace nucleo

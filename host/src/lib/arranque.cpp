@@ -34,6 +34,7 @@ int ejecutarPrograma(const OpcionesDeArranque& opciones) {
     ejecutarEnHiloConPila(
         [&] {
           ventana.titulo = NOMBRE_PRODUCTO;
+          ventana.idAplicacion = ID_APLICACION;
           ventana.archivos = archivosEmbebidos();
           if (!servirArchivo(ventana.archivos, "/index.html"))
             throw FallaDelSistema("faltan los archivos de la interfaz (index.html)");

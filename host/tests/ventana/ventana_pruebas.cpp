@@ -137,6 +137,27 @@ TEST_F(Ventana, LosEnlacesExternosVanAlSistemaYWhatsappNoAbreNada) {
                                                 "https://ejemplo.mx/nueva", "tel:5512345678"}));
 }
 
+TEST_F(Ventana, LosBytesLleganExactosPorElPuente) {
+  casa.carpetasDeUsuario({R"(XDG_DOWNLOAD_DIR="$HOME/Descargas")"});
+  auto r = enLaPagina(R"(
+    const largo = Array.from({ length: 70000 }, (_, i) => (i * 7 + 3) & 255);
+    return [
+      await tandaraPuente.invocar('guardar_archivo', { nombre: 'lista.bin', datos: largo }),
+      await tandaraPuente.invocar('guardar_archivo', { nombre: 'tipado.bin', datos: new Uint8Array(largo.slice(0, 1000)) }),
+      await tandaraPuente.invocar('guardar_archivo', { nombre: 'corto.bin', datos: [0, 255, 10] }),
+      await tandaraPuente.invocar('guardar_archivo', { nombre: 'vacio.bin', datos: [] }),
+    ];)");
+  const auto descargas = casa.raiz() / "Descargas";
+  EXPECT_EQ(r, Json::array({(descargas / "lista.bin").string(), (descargas / "tipado.bin").string(),
+                            (descargas / "corto.bin").string(), (descargas / "vacio.bin").string()}));
+  std::string largo;
+  for (int i = 0; i < 70000; ++i) largo.push_back(static_cast<char>((i * 7 + 3) & 255));
+  EXPECT_EQ(prueba::leerArchivo(descargas / "lista.bin"), largo);
+  EXPECT_EQ(prueba::leerArchivo(descargas / "tipado.bin"), largo.substr(0, 1000));
+  EXPECT_EQ(prueba::leerArchivo(descargas / "corto.bin"), std::string("\x00\xff\n", 3));
+  EXPECT_EQ(prueba::leerArchivo(descargas / "vacio.bin"), "");
+}
+
 TEST_F(Ventana, LaPaginaCopiaTextoAlPortapapeles) {
   auto r = enLaPagina(R"(
     await navigator.clipboard.writeText('Lista copiada ñ');
@@ -179,7 +200,9 @@ TEST_F(Ventana, ElProgramaAbreLaVentanaMainConSuTamanoYSuMinimo) {
   auto info = prueba::ejecutar({"xwininfo", "-id", id}).texto;
   EXPECT_NE(info.find("Width: 1280"), std::string::npos) << info;
   EXPECT_NE(info.find("Height: 800"), std::string::npos) << info;
-  auto hints = prueba::ejecutar({"xprop", "-id", id, "WM_NORMAL_HINTS", "_NET_WM_ICON"}).texto;
+  auto hints = prueba::ejecutar({"xprop", "-id", id, "WM_NORMAL_HINTS", "WM_WINDOW_ROLE", "WM_CLASS", "_NET_WM_ICON"}).texto;
+  EXPECT_NE(hints.find(R"(WM_WINDOW_ROLE(STRING) = "main")"), std::string::npos) << hints.substr(0, 400);
+  EXPECT_NE(hints.find("com.morvikforge.tandara"), std::string::npos) << hints.substr(0, 400);
   EXPECT_NE(hints.find("minimum size: 360 by 600"), std::string::npos) << hints;
   EXPECT_NE(hints.find("_NET_WM_ICON(CARDINAL)"), std::string::npos) << hints.substr(0, 400);
   kill(pid, SIGTERM);

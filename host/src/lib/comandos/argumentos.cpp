@@ -30,6 +30,7 @@ std::string Argumentos::texto(const char* clave) const {
 std::vector<std::uint8_t> Argumentos::bytes(const char* clave) const {
   constexpr const char* tipo = "lista de bytes (0 a 255)";
   const auto* v = buscar(clave);
+  if (v && v->is_binary()) return std::vector<std::uint8_t>(v->get_binary().begin(), v->get_binary().end());
   if (!v || !v->is_array()) rechazar(clave, tipo);
   std::vector<std::uint8_t> bytes;
   bytes.reserve(v->size());

@@ -21,7 +21,8 @@ class Ventana {
 };
 
 struct ConfiguracionDeVentana {
-  std::string etiqueta = "main";
+  std::string etiqueta = "main";     // the window's role, as the system sees it
+  std::string idAplicacion;         // the window class, so the desktop ties it to its launcher
   std::string titulo;
   int ancho = 1280, alto = 800;
   int anchoMinimo = 360, altoMinimo = 600;

@@ -6,12 +6,32 @@
   const canal = window.webkit.messageHandlers.tandara;
   const ESQUEMAS_EXTERNOS = /^(https?|mailto|tel):/i;
 
+  // Byte lists travel as base64: a JSON list of numbers costs the host far more to read.
+  const MARCA_BYTES = '__bytes_base64__';
+  const esListaDeBytes = (v) => v instanceof Uint8Array ||
+    (Array.isArray(v) && v.length >= 64 && v.every((b) => Number.isInteger(b) && b >= 0 && b <= 255));
+  const aBase64 = (bytes) => {
+    let texto = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      texto += String.fromCharCode.apply(null, Array.prototype.slice.call(bytes, i, i + 0x8000));
+    }
+    return btoa(texto);
+  };
+  const empacar = (argumentos) => {
+    if (!argumentos || typeof argumentos !== 'object' || Array.isArray(argumentos)) return argumentos;
+    const copia = { ...argumentos };
+    for (const [clave, valor] of Object.entries(copia)) {
+      if (esListaDeBytes(valor)) copia[clave] = { [MARCA_BYTES]: aBase64(valor) };
+    }
+    return copia;
+  };
+
   // One call at a time reaches the host, in the order the page made them.
   let cola = Promise.resolve();
   const invocar = (comando, argumentos = {}) => {
     let mensaje;
     try {
-      mensaje = JSON.stringify({ comando: String(comando), argumentos: argumentos ?? {} });
+      mensaje = JSON.stringify({ comando: String(comando), argumentos: empacar(argumentos ?? {}) });
     } catch (error) {
       return Promise.reject(new Error(`Los argumentos del comando «${comando}» no se pueden enviar: ${error.message}`));
     }

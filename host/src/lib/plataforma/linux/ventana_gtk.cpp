@@ -3,6 +3,7 @@
 // has crypto.randomUUID and may call the embedded service on loopback.
 #include "errores.hpp"
 #include "plataforma/ventana.hpp"
+#include "puente/guion_puente.hpp"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -117,7 +118,9 @@ gboolean VentanaGtk::mensajeConRespuesta(WebKitUserContentManager*, JSCValue* me
     if (!pedido.is_object() || !pedido.contains("comando") || !pedido["comando"].is_string()) {
       r.mensaje = "Pedido no válido para el programa.";
     } else {
-      r = self->config_.atender(pedido["comando"].get<std::string>(), pedido.value("argumentos", nucleo::Json::object()));
+      auto argumentos = pedido.value("argumentos", nucleo::Json::object());
+      desempacarBytes(argumentos);
+      r = self->config_.atender(pedido["comando"].get<std::string>(), argumentos);
     }
   }
   nucleo::Json salida = r.ok ? nucleo::Json{{"ok", true}, {"valor", r.valor}}
@@ -191,6 +194,8 @@ GdkPixbuf* imagenDe(const std::string& png) {
 }
 
 void VentanaGtk::construir() {
+  if (!config_.idAplicacion.empty()) g_set_prgname(config_.idAplicacion.c_str());
+  g_set_application_name(config_.titulo.c_str());
   if (!gtk_init_check(nullptr, nullptr)) throw FallaDelSistema("no hay una pantalla disponible (DISPLAY)");
 
   auto* datos = webkit_website_data_manager_new("base-data-directory", config_.carpetaDePerfil.c_str(),
@@ -229,6 +234,7 @@ void VentanaGtk::construir() {
   ventana_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   if (!ventana_) throw FallaDelSistema("no se pudo crear la ventana");
   gtk_widget_set_name(ventana_, config_.etiqueta.c_str());
+  gtk_window_set_role(GTK_WINDOW(ventana_), config_.etiqueta.c_str());
   gtk_window_set_title(GTK_WINDOW(ventana_), config_.titulo.c_str());
   gtk_window_set_default_size(GTK_WINDOW(ventana_), config_.ancho, config_.alto);
   GdkGeometry minimo{};
