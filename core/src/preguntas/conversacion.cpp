@@ -7,6 +7,17 @@
 
 namespace nucleo {
 
+std::vector<TemaSugerido> temasSugeridos() {
+  return {{"Comportamiento", "¿Cómo viene pagando?"},
+          {"Renovación", "¿Qué revisar antes de renovar?"},
+          {"Atrasos", "¿Cuánto tiene atrasado?"},
+          {"Calificación", "¿Cuál es su calificación?"},
+          {"Buró", "¿Ha estado en buró?"},
+          {"Liquidación", "¿Cuál es la fecha estimada de liquidación?"},
+          {"Faltas", "¿Cuántas faltas tiene?"},
+          {"Reporte", "Reporte de este mes"}};
+}
+
 std::optional<IntercambioPregunta> intercambioDePregunta(std::string pregunta, const DatosAnalisis& datos,
                                                          std::optional<std::string> recordada) {
   IntercambioPregunta i;

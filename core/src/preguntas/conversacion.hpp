@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nucleo {
 
@@ -14,6 +15,14 @@ struct IntercambioPregunta {
   std::optional<std::string> recordada;  // the renewal question to merge the next follow-up with
 };
 NUCLEO_REGISTRO(IntercambioPregunta, pregunta, respuesta, recordada)
+
+// The topic buttons shown before the first question: a label and the question it sends.
+struct TemaSugerido {
+  std::string etiqueta;
+  std::string pregunta;
+};
+NUCLEO_REGISTRO(TemaSugerido, etiqueta, pregunta)
+std::vector<TemaSugerido> temasSugeridos();
 
 // Nothing for an empty question.
 std::optional<IntercambioPregunta> intercambioDePregunta(std::string pregunta, const DatosAnalisis& datos,

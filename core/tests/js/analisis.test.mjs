@@ -79,3 +79,27 @@ test('la evaluación cruza con los nombres de campo del sistema', () => {
     'Cobro 25 ene 2026 · Pago $300.00 · Recibido: 25 ene 2026 · Capturado por cajero1 · Corregido · Anulado (no suma)');
   assert.equal(nucleo.calificacionMarcas([]), 'NUEVO: 0 pagos de 0 registros (0%).');
 });
+
+test('cada tema sugerido recibe una respuesta concreta', () => {
+  const esperados = {
+    Comportamiento: 'Comportamiento observado', 'Renovación': 'Elementos para decidir', Atrasos: 'Monto atrasado y saldo',
+    'Calificación': 'Calificación del cliente', 'Buró': 'Buró registrado', 'Liquidación': 'Fecha estimada',
+    Faltas: 'Faltas registradas', Reporte: 'Reporte del cliente',
+  };
+  assert.equal(nucleo.temasSugeridos.length, 8);
+  for (const { etiqueta, pregunta } of nucleo.temasSugeridos) {
+    assert.equal(nucleo.responderPregunta(pregunta, clientes.regular).titulo, esperados[etiqueta], etiqueta);
+  }
+});
+
+test('las pestañas y la exportación cruzan como valores', () => {
+  const resumen = nucleo.resumenDelAnalisis(clientes.recupera);
+  assert.equal(resumen.lectura, '4 ene 2026 — 8 mar 2026 · 10 registros');
+  assert.equal(resumen.evaluacion.perfil, 'Al corriente, con atraso recuperado');
+  const reporte = nucleo.reporteDelAnalisis(clientes.liquidado, { desde: '2026-01-01', hasta: '2026-03-10' });
+  assert.equal(reporte.titulo, 'Movimientos del periodo (5)');
+  assert.equal(reporte.filas[2].estado, 'Anulado');
+  const libro = nucleo.libroDelAnalisis(clientes.liquidado, null);
+  assert.deepEqual(libro.hojas.map((h) => h.nombre), ['Resumen', 'Movimientos', 'Plan actual', 'Préstamos']);
+  assert.deepEqual(libro.hojas[1].dinero, [4, 5, 6]);
+});
