@@ -95,8 +95,23 @@ describe('acceso', { concurrency: false }, () => {
     const invitacion = await procedimiento(servicio, token, 'invitacion_crear', { p_empresa: miembro.empresa_id, p_rol: 'cajero' });
     const codigoInvitacion = invitacion.codigo ?? invitacion;
 
+    // A refused code shows the function's own sentence, unchanged.
+    const rechazo = await (
+      await fetch(`${servicio.url}/functions/v1/usuarios`, {
+        method: 'POST',
+        headers: { apikey: servicio.clave, 'content-type': 'application/json' },
+        body: JSON.stringify({ accion: 'unirse', codigo: 'ZZZZ-9999', nombre: 'Juan Pérez', usuario: 'juan.p', contrasena: 'clave-juan-1' }),
+      })
+    ).json();
+    assert.equal(typeof rechazo.error, 'string');
+
     const p = await nuevaPagina();
     await p.getByRole('button', { name: 'Unirme a una empresa ya creada' }).click();
+    await p.getByLabel('Código de invitación').fill('ZZZZ-9999');
+    await llenar(p, { 'Tu nombre': 'Juan Pérez', 'Elige tu usuario': 'juan.p', Contraseña: 'clave-juan-1', 'Repite la contraseña': 'clave-juan-1' });
+    await p.getByRole('button', { name: 'Unirme y entrar' }).click();
+    await p.getByRole('alert').filter({ hasText: rechazo.error }).waitFor();
+    await p.getByLabel('Código de invitación').fill('');
     await p.getByLabel('Código de invitación').pressSequentially(String(codigoInvitacion).replace('-', '').toLowerCase());
     assert.equal(await p.getByLabel('Código de invitación').inputValue(), String(codigoInvitacion));
     await llenar(p, { 'Tu nombre': 'Juan Pérez', 'Elige tu usuario': 'Juan.P', Contraseña: 'clave-juan-1', 'Repite la contraseña': 'clave-juan-1' });

@@ -38,11 +38,14 @@ double valorDeImporte(const std::string& escrito) {
 bool esPreguntaDeRenovacion(std::string pregunta) {
   const std::string t = normalizarPregunta(pregunta);
   static const Patrones buro{"buro", "lista negra"};
+  // "presto" is left out here: "prestó" normalises to it too ("¿prestó atención al buró?").
   static const Patrones deCredito{"renov|renuev", "refinanci", "prestamo", "prestar", "nuevo credito", "otro credito"};
   if (buro.hay(t) && !deCredito.hay(t)) return false;
   static const Patrones renovacion{
-      // "renuev" is how "renovar" is conjugated ("¿le renuevo?").
-      "renov|renuev|refinanci|conviene|prestar|prestarle|confiable|riesgo|recomiend|recomendacion|viable|buen cliente|"
+      // "renuev" and "presto" are how "renovar" and "prestar" are conjugated ("¿le renuevo?",
+      // "¿le presto 3000?").
+      R"(renov|renuev|refinanci|conviene|prestar|prestarle|\bpresto\b|)"
+      "confiable|riesgo|recomiend|recomendacion|viable|buen cliente|"
       "buen pagador",
       "dar|darle|otorgar|solicita|pide … prestamo|credito|pesos",
       R"(pide|solicita … \btotal\b)",
@@ -64,7 +67,7 @@ const std::regex& patronTotal(int i) {
 
 const std::regex& patronCapital(int i) {
   static const std::regex conVerbo(
-      std::string(R"((?:capital|pide|solicita|entregar(?:le)?|prestar(?:le)?|dar(?:le)?|renovar(?:le)?|renuevo)(?:\s+(?:un prestamo de|por|de|otros?|unos?))?\s*\$?\s*()") +
+      std::string(R"((?:capital|pide|solicita|entregar(?:le)?|prestar(?:le)?|dar(?:le)?|renovar(?:le)?|renuevo|\bpresto)(?:\s+(?:un prestamo de|por|de|otros?|unos?))?\s*\$?\s*()") +
       PATRON_IMPORTE + ")");
   static const std::regex conCredito(
       std::string(R"((?:otro|nuevo|adicional)\s+(?:prestamo|credito)(?:\s+(?:de|por))?\s*\$?\s*()") + PATRON_IMPORTE + ")");

@@ -5,8 +5,12 @@
 #include "identidad.hpp"
 #include "puente/guion_puente.hpp"
 
+#include <chrono>
+#include <cstdlib>
+#include <future>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #if TANDARA_CON_NUBE
 #include "nube/servicio_integrado.hpp"
@@ -23,6 +27,26 @@ std::string iconoDelPrograma() {
       if (auto png = descomprimir(a)) return *png;
   return "";
 }
+
+#if TANDARA_CON_NUBE
+// The window is gone, so nobody else talks to the service; it gets a few seconds to stop in
+// order. Idle keep-alive connections can hold its stop much longer, and the program must end
+// when its window closes: past the grace period the process exits (SQLite keeps every
+// committed write; an unfinished one is rolled back on the next start).
+void terminarServicio(std::unique_ptr<nube::ServicioIntegrado> servicio, int codigo) {
+  if (!servicio) return;
+  auto detenido = std::make_shared<std::promise<void>>();
+  auto listo = detenido->get_future();
+  std::thread([servicio = std::move(servicio), detenido]() mutable {
+    servicio.reset();
+    detenido->set_value();
+  }).detach();
+  if (listo.wait_for(std::chrono::seconds(3)) == std::future_status::ready) return;
+  std::cout.flush();
+  std::cerr.flush();
+  std::_Exit(codigo);
+}
+#endif
 
 }  // namespace
 
@@ -65,13 +89,17 @@ int ejecutarPrograma(const OpcionesDeArranque& opciones) {
   };
   ventana.alCargar = opciones.alCargar;
 
+  int codigo = 0;
   try {
     ejecutarVentana(ventana);
   } catch (const std::exception& e) {
     std::cerr << "tandara: no se pudo abrir la ventana: " << e.what() << "\n";
-    return 1;
+    codigo = 1;
   }
-  return 0;
+#if TANDARA_CON_NUBE
+  terminarServicio(std::move(servicio), codigo);
+#endif
+  return codigo;
 }
 
 int ejecutarComandoSuelto(const std::string& comando, const std::string& argumentosJson, std::ostream& salida,
