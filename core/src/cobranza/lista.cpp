@@ -3,6 +3,7 @@
 #include "comun/texto.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 namespace nucleo {
 
@@ -24,20 +25,45 @@ bool esMarcaCombinante(char32_t c) { return c >= 0x300 && c <= 0x36F; }
 
 bool esBlanco(char32_t c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xA0 || c == 0x202F || c == 0xFEFF; }
 
-// Primary weights: white space < punctuation and symbols < digits < letters < the rest.
+// Punctuation and symbols in the order of the Unicode collation for Spanish.
+constexpr std::u32string_view kSignos =
+    U"_-\u2013\u2014,;:!\u00A1?\u00BF.\u2026\u00B7'\u2018\u2019\"\u201C\u201D\u00AB\u00BB()[]{}\u00A7\u00B6@*/\\&#%`"
+    U"\u00B4^\u00A8\u00B0\u00A9\u00AE+\u00B1\u00F7\u00D7<=>\u00AC|~\u00A2$\u00A3\u20AC";
+
+constexpr unsigned LETRAS = 0x40000;
+constexpr unsigned letra(char c, unsigned despues = 0) { return LETRAS + static_cast<unsigned>(c - 'a') * 8 + despues; }
+
+// Primary weights (case and accents ignored): white space < punctuation and symbols < digits
+// < letters (ñ its own letter after n) < everything else.
 std::vector<unsigned> clave(const std::string& nombre) {
   std::vector<unsigned> k;
   for (char32_t c : puntosDeCodigo(minusculas(nombre))) {
-    if (esMarcaCombinante(c)) continue;
-    if (c == U'ñ') {
-      k.push_back(0x40000 + ('n' - 'a') * 2 + 1);
-      continue;
+    // Combining marks and invisible format characters (soft hyphen, zero-width) weigh nothing.
+    if (esMarcaCombinante(c) || c == 0xAD || (c >= 0x200B && c <= 0x200F) || c == 0x2060) continue;
+    switch (c) {  // letters that are their own, or stand for two
+      case U'ñ': k.push_back(letra('n', 1)); continue;
+      case U'ŋ': k.push_back(letra('n', 2)); continue;
+      case U'ĸ': k.push_back(letra('q', 1)); continue;
+      case U'ŧ': k.push_back(letra('t', 1)); continue;
+      case U'ı': k.push_back(letra('i', 1)); continue;
+      case U'þ': k.push_back(letra('z', 1)); continue;
+      case U'æ': k.insert(k.end(), {letra('a'), letra('e')}); continue;
+      case U'œ': k.insert(k.end(), {letra('o'), letra('e')}); continue;
+      case U'ß': k.insert(k.end(), {letra('s'), letra('s')}); continue;
+      case U'ĳ': k.insert(k.end(), {letra('i'), letra('j')}); continue;
+      case U'ª': c = U'a'; break;
+      case U'º': case U'ø': c = U'o'; break;
+      case U'ð': case U'đ': c = U'd'; break;
+      case U'ħ': c = U'h'; break;
+      case U'ł': case U'ŀ': c = U'l'; break;
+      case U'ſ': c = U's'; break;
+      default: c = sinDiacritico(c);
     }
-    c = sinDiacritico(c);
-    if (esBlanco(c)) k.push_back(0x10000);
-    else if (c >= 'a' && c <= 'z') k.push_back(0x40000 + (c - 'a') * 2);
-    else if (c >= '0' && c <= '9') k.push_back(0x30000 + (c - '0'));
-    else if (c < 0x80) k.push_back(0x20000 + c);
+    if (c >= U'a' && c <= U'z') k.push_back(letra(static_cast<char>(c)));
+    else if (c >= U'0' && c <= U'9') k.push_back(0x30000 + (c - U'0'));
+    else if (c >= U'\t' && c <= U'\r') k.push_back(0x10000 + (c - U'\t'));
+    else if (esBlanco(c)) k.push_back(0x10010);
+    else if (auto i = kSignos.find(c); i != std::u32string_view::npos) k.push_back(0x20000 + static_cast<unsigned>(i));
     else k.push_back(0x50000 + c);
   }
   return k;

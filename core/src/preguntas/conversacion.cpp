@@ -1,5 +1,6 @@
 #include "preguntas/conversacion.hpp"
 
+#include "analisis/pestanas.hpp"
 #include "comun/texto.hpp"
 #include "preguntas/normalizar.hpp"
 #include "preguntas/responder.hpp"
@@ -19,10 +20,12 @@ std::vector<TemaSugerido> temasSugeridos() {
 }
 
 std::optional<IntercambioPregunta> intercambioDePregunta(std::string pregunta, const DatosAnalisis& datos,
-                                                         std::optional<std::string> recordada) {
+                                                         std::optional<std::string> recordada,
+                                                         std::optional<RangoConsulta> rangoDelReporte) {
   IntercambioPregunta i;
   i.pregunta = recortar(pregunta);
   if (i.pregunta.empty()) return std::nullopt;
+  if (rangoDelReporte && revisarRangoDelReporte(rangoDelReporte, datos.hoy)) return std::nullopt;
   const SeguimientoCombinado s = combinarSeguimiento(i.pregunta, recordada);
   i.respuesta = responderPregunta(s.pregunta, datos);
   if (s.combinada)

@@ -24,8 +24,9 @@ struct TemaSugerido {
 NUCLEO_REGISTRO(TemaSugerido, etiqueta, pregunta)
 std::vector<TemaSugerido> temasSugeridos();
 
-// Nothing for an empty question.
+// Nothing for an empty question, nor while the report range (when given) is not valid.
 std::optional<IntercambioPregunta> intercambioDePregunta(std::string pregunta, const DatosAnalisis& datos,
-                                                         std::optional<std::string> recordada);
+                                                         std::optional<std::string> recordada,
+                                                         std::optional<RangoConsulta> rangoDelReporte);
 
 }  // namespace nucleo

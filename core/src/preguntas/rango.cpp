@@ -51,7 +51,7 @@ std::vector<Candidata> candidatas(const std::string& t) {
   static const std::regex barras(R"(\b(\d{1,2})/(\d{1,2})(?:/(\d{4}))?\b)");
   static const std::regex guiones(R"(\b(\d{1,2})-(\d{1,2})-(\d{4})\b)");
   static const std::regex conMes(R"(\b(\d{1,2})\s+(?:de\s+)?()" MESES R"()\b(?:\s+(?:de\s+)?(\d{4})\b)?)");
-  static const std::regex entreDias(R"(\b(?:del|de|entre)\s+(\d{1,2})\s+(?:al|a|y)\s+(\d{1,2})\s*(?:(?:de\s+)?()" MESES
+  static const std::regex entreDias(R"(\b(?:del|de|entre)\s+(?:el\s+)?(\d{1,2})\s+(?:al|a|y)\s+(?:el\s+)?(\d{1,2})\s*(?:(?:de\s+)?()" MESES
                                     R"()\b(?:\s+(?:de\s+)?(\d{4})\b)?|/(\d{1,2})(?:/(\d{4}))?))");
   std::vector<Candidata> r;
   auto recorrer = [&](const std::regex& re, auto leer) {

@@ -67,6 +67,11 @@ test('una conversación de renovación retoma la propuesta con el nuevo plazo', 
   const total = nucleo.intercambioDePregunta('total de 3000', datos, seguimiento.recordada);
   assert.ok(!total.respuesta.texto.startsWith('Retomo'), 'un total nuevo se responde solo');
   assert.equal(nucleo.intercambioDePregunta('   ', datos, null), null);
+  const fueraDeRango = { desde: '2026-03-01', hasta: '2026-03-11' };
+  assert.equal(nucleo.intercambioDePregunta('¿Cuántas faltas tiene?', datos, null, fueraDeRango), null,
+    'con el rango del reporte inválido no se envía');
+  assert.equal(nucleo.intercambioDePregunta('¿Cuántas faltas tiene?', datos, null, { desde: '2026-03-01', hasta: '2026-03-10' })
+    .respuesta.titulo, 'Faltas registradas');
 });
 
 test('la evaluación cruza con los nombres de campo del sistema', () => {
