@@ -54,7 +54,7 @@ template <typename T> void leerValor(const Json& j, T& destino) {
     destino = j.is_string() ? j.get<std::string>() : (j.is_null() ? std::string() : j.dump());
   } else if constexpr (std::is_same_v<T, Json>) {
     destino = j;
-  } else {
+  } else if (!j.is_null()) {  // a missing list or record keeps its default (empty)
     destino = j.get<T>();
   }
 }

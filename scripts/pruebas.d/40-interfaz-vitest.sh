@@ -1,0 +1,4 @@
+# The interface's logic and screens in jsdom (Vitest), with the real rules module.
+set -euo pipefail
+cd ui
+npx vitest run --reporter=dot

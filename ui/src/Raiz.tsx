@@ -1,0 +1,48 @@
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import * as Tooltip from '@radix-ui/react-tooltip';
+import { HashRouter } from 'react-router';
+import { Toaster } from 'sonner';
+import { ProveedorTema, useTema } from './common/tema';
+import { TarjetaCentrada } from './common/ui/Tarjeta';
+import { PuertaAplicacion } from './session/PuertaAplicacion';
+import { ProveedorSesion } from './session/sesion';
+
+// Reads stay fresh 30 s and are read again when the window regains focus.
+export function crearCache(): QueryClient {
+  return new QueryClient({
+    defaultOptions: {
+      queries: { staleTime: 30_000, refetchOnWindowFocus: true },
+    },
+  });
+}
+
+const cache = crearCache();
+
+function Notificaciones() {
+  const { tema } = useTema();
+  return <Toaster position="top-right" richColors closeButton theme={tema} />;
+}
+
+export function FaltaServidor() {
+  return (
+    <TarjetaCentrada titulo="Falta conectar el servidor">
+      <p className="text-texto-2">
+        Esta copia no sabe a qué servidor conectarse. Indica la dirección del servidor y su clave pública (VITE_NUBE_URL y
+        VITE_NUBE_CLAVE al compilar, o abre la interfaz desde el servidor).
+      </p>
+    </TarjetaCentrada>
+  );
+}
+
+export function Raiz({ conectada }: { conectada: boolean }) {
+  return (
+    <ProveedorTema>
+      <QueryClientProvider client={cache}>
+        <Tooltip.Provider delayDuration={300}>
+          <HashRouter>{conectada ? <ProveedorSesion><PuertaAplicacion /></ProveedorSesion> : <FaltaServidor />}</HashRouter>
+        </Tooltip.Provider>
+        <Notificaciones />
+      </QueryClientProvider>
+    </ProveedorTema>
+  );
+}
