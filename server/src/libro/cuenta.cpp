@@ -4,6 +4,7 @@
 #include "credito/condiciones.hpp"
 
 #include <algorithm>
+#include <tuple>
 
 namespace libro {
 
@@ -86,6 +87,12 @@ const RegistroLibro* Cuenta::registroEn(const std::string& fecha) const {
         (!mejor || r.id > mejor->id))
       mejor = &r;
   return mejor;
+}
+
+bool Cuenta::antesDeEstructural(const std::string& fechaOrden, long long secuencia) const {
+  for (const auto& m : movimientos)
+    if (m.estructural && std::tie(fechaOrden, secuencia) < std::tie(m.fecha, m.secuencia)) return true;
+  return false;
 }
 
 std::set<std::string> Cuenta::fechasOcupadas() const {
@@ -174,6 +181,9 @@ std::optional<Cuenta> cargarCuenta(Conexion& db, const std::string& empresa, lon
     dr.fechaRecepcion = opcional(p, "fecha_recepcion");
     dr.capturadoPor = opcional(p, "capturado_por");
     dr.capturadoEn = opcional(p, "capturado_en");
+    dr.registradoEn = opcional(p, "registrado_en");
+    dr.corregidoPor = opcional(p, "corregido_por");
+    dr.motivoCorreccion = opcional(p, "motivo_correccion");
     dr.formaPago = opcional(p, "forma_pago");
     if (!p.nulo("pago_minimo_aplicado")) dr.pagoMinimoAplicado = p.entero("pago_minimo_aplicado");
     dr.origen = p.texto("origen");

@@ -49,6 +49,9 @@ struct DatosRegistro {
   std::optional<std::string> fechaRecepcion;
   std::optional<std::string> capturadoPor;
   std::optional<std::string> capturadoEn;
+  std::optional<std::string> registradoEn;
+  std::optional<std::string> corregidoPor;
+  std::optional<std::string> motivoCorreccion;
   std::optional<std::string> formaPago;
   std::optional<Centavos> pagoMinimoAplicado;
   std::string origen;
@@ -79,6 +82,8 @@ struct Cuenta {
   CreditoLibro* credito(long long id);
   // The non-void counting record at a collection date, the latest by id.
   const RegistroLibro* registroEn(const std::string& fecha) const;
+  // Whether a record sits before the client's last structural event (its balance was taken).
+  bool antesDeEstructural(const std::string& fechaOrden, long long secuencia) const;
   // Collection dates filled in the current cycle.
   std::set<std::string> fechasOcupadas() const;
 };

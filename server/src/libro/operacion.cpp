@@ -2,6 +2,7 @@
 
 #include "comun/tiempo.hpp"
 #include "libro/cierre.hpp"
+#include "dinero/moneda.hpp"
 
 namespace libro {
 
