@@ -73,9 +73,9 @@ const nube::RegistroDeProcedimiento rPreparar{{
                    {"p_recepcion", TipoParametro::fecha},
                    {"p_monto", TipoParametro::json}},
     .requisito = nube::Requisito::permiso("cobranza_registrar"),
-    .escribe = true,  // the catch-up of closed periods may write
+    .escribe = false,
     .cuerpo = [](nube::Llamada& ll) -> Json {
-      Operacion op(ll);
+      Operacion op(ll, false);
       PlanAtrasado p = planAtrasado(op, ll);
       // The balance after the capture, with every later record recomputed.
       Cuenta c = p.cuenta;

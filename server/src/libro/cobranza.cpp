@@ -181,9 +181,9 @@ const nube::RegistroDeProcedimiento preparar{{
                    {"p_cliente", nube::TipoParametro::entero},
                    {"p_estado", nube::TipoParametro::texto}},
     .requisito = nube::Requisito::permiso("cobranza_registrar"),
-    .escribe = true,  // the catch-up of closed periods may write
+    .escribe = false,
     .cuerpo = [](nube::Llamada& ll) -> Json {
-      Operacion op(ll);
+      Operacion op(ll, false);
       const std::string estado = ll.texto("p_estado");
       if (estado != "Pago" && estado != "Falta") rechazar("Elige si es pago o falta.");
       Cuenta c = op.cuenta();

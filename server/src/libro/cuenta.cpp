@@ -250,11 +250,10 @@ Asiento asentar(Cuenta& c, const Negocio& n, const std::string& hoy) {
 }
 
 long long siguienteId(Conexion& db, const std::string& empresa, const std::string& tabla) {
-  db.ejecutar(
-      "INSERT INTO secuencias (empresa_id, tabla, siguiente) VALUES (?, ?, 2) "
-      "ON CONFLICT (empresa_id, tabla) DO UPDATE SET siguiente = siguiente + 1",
-      {empresa, tabla});
-  return db.valor("SELECT siguiente - 1 FROM secuencias WHERE empresa_id = ? AND tabla = ?", {empresa, tabla})
+  return db
+      .valor("INSERT INTO secuencias (empresa_id, tabla, siguiente) VALUES (?, ?, 2) "
+             "ON CONFLICT (empresa_id, tabla) DO UPDATE SET siguiente = siguiente + 1 RETURNING siguiente - 1",
+             {empresa, tabla})
       .get<long long>();
 }
 

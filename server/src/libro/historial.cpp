@@ -150,9 +150,9 @@ const nube::RegistroDeProcedimiento rPreparar{{
                    {"p_estado", TipoParametro::texto, false},
                    {"p_monto", TipoParametro::json, false}},
     .requisito = nube::Requisito::miembro(),
-    .escribe = true,  // the catch-up of closed periods may write
+    .escribe = false,
     .cuerpo = [](nube::Llamada& ll) -> Json {
-      Operacion op(ll);
+      Operacion op(ll, false);
       Vista v = vistaDe(op, ll.entero("p_pago"));
       std::string accion = ll.texto("p_accion");
       if (accion.empty() || accion == "vista") return v.json;

@@ -6,7 +6,7 @@
 
 namespace libro {
 
-Operacion::Operacion(nube::Llamada& l) : ll(l) {
+Operacion::Operacion(nube::Llamada& l, bool escribe) : ll(l) {
   negocio = cargarNegocio(ll.db, ll.empresa());
   unix = nube::segundosUnix(nube::leerInstante(ll.instante));
   hoy = negocio.hoy(unix);
@@ -14,7 +14,7 @@ Operacion::Operacion(nube::Llamada& l) : ll(l) {
   usuario = ll.membresia ? ll.membresia->usuario : std::string();
   // Periods whose closing hour passed are closed first, in order, so a service that was
   // off still marks the misses before anything else is recorded.
-  cerrarPeriodosVencidos(ll.db, negocio, unix);
+  if (escribe) cerrarPeriodosVencidos(ll.db, negocio, unix);
 }
 
 bool Operacion::puede(const std::string& clave) const { return ll.membresia && ll.membresia->tienePermiso(clave); }

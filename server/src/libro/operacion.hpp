@@ -18,7 +18,10 @@ struct Operacion {
   std::string cobro;    // collection date of today's period
   std::string usuario;  // the member's user name
 
-  explicit Operacion(nube::Llamada& ll);
+  // `escribe`: the call runs in a write transaction and first closes the periods whose
+  // closing hour passed. Read-only calls (plans, simulations) see the last close the timer
+  // or a write made; a plan made before a close is then refused as stale when saved.
+  explicit Operacion(nube::Llamada& ll, bool escribe = true);
   nube::datos::Conexion& db() const { return ll.db; }
   const std::string& empresa() const { return negocio.id; }
   bool puede(const std::string& clave) const;

@@ -4,6 +4,7 @@
 // the dates it names.
 #include "../ayuda.hpp"
 #include "comun/cripto.hpp"
+#include "libro/cierre.hpp"
 #include "libro/negocio.hpp"
 #include "libro/reloj.hpp"
 
@@ -69,6 +70,13 @@ class Libro : public ::testing::Test {
                   {{"p_cliente", cliente}, {"p_estado", estado}, {"p_revision", pl["revision"]}, {"p_monto", monto},
                    {"p_confirmar_menor", true}, {"p_forma_pago", estado == "Pago" ? Json("Efectivo") : Json()}},
                   cuando);
+  }
+  // What the service's timer does at that moment: closes the periods whose hour passed.
+  void cerrar(const std::string& cuando) {
+    auto db = s.servicio->base().tomar();
+    nube::datos::Transaccion t(*db);
+    libro::cerrarPeriodosVencidos(*db, libro::cargarNegocio(*db, e.id), nube::segundosUnix(nube::leerInstante(local(cuando))));
+    t.confirmar();
   }
   Json fila(const std::string& sql, nube::datos::Parametros p = {}) {
     auto db = s.servicio->base().tomar();

@@ -60,9 +60,9 @@ TEST_F(Libro, PorcentajePeriodicoSemanalPeriodoAPeriodo) {
   }
   // Nobody records 2026-02-01; its period closes on Thursday 2026-02-05 at 21:00.
   EXPECT_EQ(cliente(c)["proxima_fecha"], "2026-02-01");
-  plan(c, "Pago", "2026-02-05 20:59");
+  cerrar("2026-02-05 20:59");
   EXPECT_TRUE(fila("SELECT id FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND fecha = '2026-02-01'", {e.id, c}).is_null());
-  plan(c, "Pago", "2026-02-06 09:00");
+  cerrar("2026-02-05 21:00");
   Json falta = fila("SELECT * FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND fecha = '2026-02-01'", {e.id, c});
   ASSERT_FALSE(falta.is_null());
   EXPECT_EQ(falta["estado"], "Falta");
@@ -372,7 +372,7 @@ TEST_F(Libro, ColaYaHayCambioYFaltaAutomatica) {
   EXPECT_EQ(yaHay["existente"]["capturado_por"], "dueno");
   EXPECT_DOUBLE_EQ(yaHay["cliente"]["saldo"].get<double>(), 900);
   // Nothing recorded for 2026-01-18: the close marks the miss with its fee...
-  plan(c, "Pago", "2026-01-23 09:00");
+  cerrar("2026-01-23 09:00");
   EXPECT_DOUBLE_EQ(saldo(c), 950);
   // ...and a payment the cashier took on the 18th, uploaded later, replaces it.
   Json cambio = llamar("cola_aplicar", {{"p_op", op("Pago", 100, "2026-01-18 10:00", "2026-01-18", 900)}}, "2026-01-23 10:00", &cajero);
