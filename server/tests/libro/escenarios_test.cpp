@@ -434,4 +434,35 @@ TEST_F(Libro, PagoAnteriorRecalculaCargosPosteriores) {
   comprobarIdentidad(c);
 }
 
+// A pause skips its collection dates: no payment or miss is offered and the close marks none.
+TEST_F(Libro, PausaSaltaSusCobros) {
+  long long c = alta("Mario Pausa", credito(1000, {{"mora_tipo", "Monto fijo"}, {"mora_valor", 50}}));
+  EXPECT_EQ(rechazo("clientes_pausar_cobros", {{"p_cliente", c}, {"p_hasta", "2026-01-05"}, {"p_motivo", ""}}, "2026-01-06 10:00"),
+            "La fecha de la pausa debe ser hoy o después.");
+  llamar("clientes_pausar_cobros", {{"p_cliente", c}, {"p_hasta", "2026-01-20"}, {"p_motivo", "Viaje"}}, "2026-01-06 10:00");
+  EXPECT_EQ(cliente(c)["proxima_fecha"], "2026-01-25");
+  EXPECT_EQ(rechazo("cobranza_preparar", {{"p_cliente", c}, {"p_estado", "Pago"}}, "2026-01-11 10:00"),
+            "Cobros pausados hasta 2026-01-20.");
+  cerrar("2026-01-23 09:00");
+  EXPECT_EQ(fila("SELECT COUNT(*) AS n FROM pagos WHERE empresa_id = ? AND cliente_id = ?", {e.id, c})["n"], 0);
+  EXPECT_EQ(fila("SELECT motivo FROM movimientos_cuenta WHERE empresa_id = ? AND cliente_id = ? AND tipo = 'Pausa de cobros'",
+                 {e.id, c})["motivo"], "Hasta 2026-01-20 · Viaje");
+  EXPECT_DOUBLE_EQ(cobrar(c, "Pago", 100, "2026-01-25 10:00")["saldo_actual"].get<double>(), 900);
+}
+
+TEST_F(Libro, EliminarSoloSinMovimientos) {
+  long long limpio = alta("Nora Error", credito(500));
+  long long conPago = alta("Olga Pagos", credito(500));
+  cobrar(conPago, "Pago", 100, "2026-01-11 12:00");
+  EXPECT_EQ(rechazo("clientes_eliminar", {{"p_cliente", conPago}}, "2026-01-11 13:00"),
+            "No se puede eliminar: el cliente ya tiene pagos, faltas u operaciones registradas. Si ya no trabajará con él, "
+            "liquídalo o mándalo a buró.");
+  Json r = llamar("clientes_eliminar", {{"p_cliente", limpio}}, "2026-01-11 13:00");
+  EXPECT_TRUE(r["fotos"].is_array());
+  EXPECT_TRUE(cliente(limpio).is_null());
+  EXPECT_TRUE(fila("SELECT id FROM disposiciones WHERE empresa_id = ? AND cliente_id = ?", {e.id, limpio}).is_null());
+  EXPECT_TRUE(fila("SELECT id FROM caja_movimientos WHERE empresa_id = ? AND cliente_id = ?", {e.id, limpio}).is_null());
+  EXPECT_EQ(fila("SELECT accion FROM auditoria WHERE empresa_id = ? ORDER BY id DESC", {e.id})["accion"], "eliminar");
+}
+
 }  // namespace prueba

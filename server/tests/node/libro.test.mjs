@@ -133,3 +133,26 @@ test('las listas especiales traen a los clientes de buró y liquidados de la dem
   assert.ok(data.some((x) => x.estado_credito === 'Liquidado'));
   for (const x of data) assert.ok(x.buenos_historial <= x.total_historial);
 });
+
+test('las lecturas de cobros de un día y de la semana filtran como las pide la interfaz', async () => {
+  const { data: cobrosDelDia, error } = await admin
+    .from('pagos')
+    .select('id, monto_abonado, cliente:clientes(nombre)')
+    .eq('empresa_id', empresa)
+    .is('anulado_en', null)
+    .gt('monto_abonado', 0)
+    .or(`fecha_recepcion.eq.${haceDias(7)},and(fecha_recepcion.is.null,fecha.eq.${haceDias(7)})`)
+    .order('capturado_en', { ascending: false });
+  assert.equal(error, null);
+  for (const p of cobrosDelDia) assert.equal(typeof p.cliente.nombre, 'string');
+  const semana = await admin
+    .from('pagos')
+    .select('id, cliente_id, estado')
+    .eq('empresa_id', empresa)
+    .is('anulado_en', null)
+    .in('estado', ['Pago', 'Falta'])
+    .or('abono_inicial.eq.false,cubre_primer_cobro.eq.true')
+    .order('id', { ascending: true });
+  assert.equal(semana.error, null);
+  assert.ok(semana.data.length > 100);
+});
