@@ -152,9 +152,9 @@ std::optional<Cuenta> cargarCuenta(Conexion& db, const std::string& empresa, lon
   }
   std::map<long long, Reparto> asignaciones;
   for (const auto& a : db.consultar(
-           "SELECT a.pago_id, a.disposicion_id, a.monto FROM asignaciones_abono a JOIN pagos p ON p.empresa_id = "
-           "a.empresa_id AND p.id = a.pago_id WHERE a.empresa_id = ? AND p.cliente_id = ? ORDER BY a.disposicion_id",
-           {empresa, id}))
+           "SELECT pago_id, disposicion_id, monto FROM asignaciones_abono WHERE empresa_id = ? AND pago_id IN "
+           "(SELECT id FROM pagos WHERE empresa_id = ? AND cliente_id = ?) ORDER BY pago_id, disposicion_id",
+           {empresa, empresa, id}))
     asignaciones[a.entero("pago_id")].push_back({a.entero("disposicion_id"), a.entero("monto")});
   for (const auto& p : db.consultar("SELECT * FROM pagos WHERE empresa_id = ? AND cliente_id = ? ORDER BY id",
                                     {empresa, id})) {
