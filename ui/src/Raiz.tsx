@@ -2,6 +2,7 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import * as Tooltip from '@radix-ui/react-tooltip';
 import { HashRouter } from 'react-router';
 import { Toaster } from 'sonner';
+import { dentroDelEscritorio } from './common/puente';
 import { ProveedorTema, useTema } from './common/tema';
 import { TarjetaCentrada } from './common/ui/Tarjeta';
 import { PuertaAplicacion } from './session/PuertaAplicacion';
@@ -27,8 +28,12 @@ export function FaltaServidor() {
   return (
     <TarjetaCentrada titulo="Falta conectar el servidor">
       <p className="text-texto-2">
-        Esta copia no sabe a qué servidor conectarse. Indica la dirección del servidor y su clave pública (VITE_NUBE_URL y
-        VITE_NUBE_CLAVE al compilar, o abre la interfaz desde el servidor).
+        Esta copia no sabe a qué servidor conectarse: le faltan la dirección del servidor y su clave publicable.
+      </p>
+      <p className="mt-2 text-sm text-texto-2">
+        {dentroDelEscritorio()
+          ? 'El servicio integrado del programa no arrancó; vuelve a abrir el programa.'
+          : 'Abre la interfaz desde el servidor, o compílala con VITE_NUBE_URL y VITE_NUBE_CLAVE.'}
       </p>
     </TarjetaCentrada>
   );

@@ -33,9 +33,11 @@ bool leer(const std::string& f, long& y, unsigned& m, unsigned& d) {
   if (f.size() < 10 || f[4] != '-' || f[7] != '-') return false;
   for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
     if (f[i] < '0' || f[i] > '9') return false;
-  y = std::stol(f.substr(0, 4));
-  m = static_cast<unsigned>(std::stoul(f.substr(5, 2)));
-  d = static_cast<unsigned>(std::stoul(f.substr(8, 2)));
+  // Digits already checked: read them in place (dates are parsed on every record).
+  auto cifra = [&](int i) { return static_cast<unsigned>(f[i] - '0'); };
+  y = cifra(0) * 1000 + cifra(1) * 100 + cifra(2) * 10 + cifra(3);
+  m = cifra(5) * 10 + cifra(6);
+  d = cifra(8) * 10 + cifra(9);
   if (m < 1 || m > 12 || d < 1) return false;
   static const unsigned largo[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   bool bisiesto = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;

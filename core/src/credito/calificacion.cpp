@@ -2,6 +2,8 @@
 
 #include "credito/cobros.hpp"
 
+#include <string_view>
+
 namespace nucleo {
 
 Calificacion calificacion(double esperados, double cumplidos, std::optional<std::string> sinDatos) {
@@ -15,14 +17,24 @@ Calificacion calificacion(double esperados, double cumplidos, std::optional<std:
   return {"MUY MALA", "muy-mala", p};
 }
 
-Calificacion calificacionDeCobros(const std::vector<RegistroPago>& registros, std::optional<std::string> sinDatos) {
+namespace {
+const RegistroPago& deLista(const RegistroPago& r) { return r; }
+const RegistroPago& deLista(const RegistroPago* r) { return *r; }
+
+template <typename Lista> Calificacion calificar(const Lista& registros, std::optional<std::string> sinDatos) {
   int esperados = 0, cumplidos = 0;
-  for (const auto& r : registros) {
+  for (const auto& x : registros) {
+    const RegistroPago& r = deLista(x);
     if (r.abonoInicial) continue;
     ++esperados;
     if (esPago(r.estado)) ++cumplidos;
   }
   return calificacion(esperados, cumplidos, std::move(sinDatos));
+}
+}  // namespace
+
+Calificacion calificacionDeCobros(const std::vector<RegistroPago>& registros, std::optional<std::string> sinDatos) {
+  return calificar(registros, std::move(sinDatos));
 }
 
 CalificacionesCliente calificacionesDelCliente(const ClienteResumen& cliente, const std::vector<RegistroPago>& registros,
@@ -32,18 +44,17 @@ CalificacionesCliente calificacionesDelCliente(const ClienteResumen& cliente, co
                                                                                           : hoy;
   inicio = inicio.substr(0, 10);
   hoy = hoy.substr(0, 10);
-  std::vector<RegistroPago> actuales, previos;
-  for (auto& r : cobrosDelCalendario(registros)) {
-    if (r.abonoInicial) continue;
-    std::string f = r.fecha.substr(0, 10);
-    if (f < inicio) previos.push_back(std::move(r));
-    else if (f <= hoy) actuales.push_back(std::move(r));
+  std::vector<const RegistroPago*> actuales, previos;
+  for (const auto* r : cobrosPorFecha(registros)) {
+    if (r->abonoInicial) continue;
+    auto f = std::string_view(r->fecha).substr(0, 10);
+    if (f < inicio) previos.push_back(r);
+    else if (f <= hoy) actuales.push_back(r);
   }
   CalificacionesCliente c;
-  c.actual = calificacionDeCobros(actuales, SIN_DATOS_POR_OMISION);
-  if (!previos.empty()) c.anterior = calificacionDeCobros(previos, std::nullopt);
-  if (actuales.size() > ULTIMOS_COBROS_CALIFICADOS) actuales.resize(ULTIMOS_COBROS_CALIFICADOS);
-  c.ultimos = std::move(actuales);
+  c.actual = calificar(actuales, SIN_DATOS_POR_OMISION);
+  if (!previos.empty()) c.anterior = calificar(previos, std::nullopt);
+  for (std::size_t i = 0; i < actuales.size() && i < ULTIMOS_COBROS_CALIFICADOS; ++i) c.ultimos.push_back(*actuales[i]);
   return c;
 }
 

@@ -1,10 +1,11 @@
 #include "credito/cobros.hpp"
 
-#include "comun/texto.hpp"
 #include "dinero/moneda.hpp"
 
 #include <algorithm>
-#include <map>
+#include <compare>
+#include <cstdint>
+#include <string_view>
 
 namespace nucleo {
 
@@ -12,9 +13,23 @@ bool estaAnulado(const RegistroPago& r) { return r.anulado || r.anuladoEn.has_va
 
 bool esAbonoDeEntregaAparte(const RegistroPago& r) { return r.abonoInicial && !r.cubrePrimerCobro; }
 
-bool esPago(std::string estado) { return minusculas(estado).starts_with("pag"); }
+namespace {
+// Lower-casing never turns a non-ASCII letter into one of these ASCII prefixes, so the
+// prefix is compared on ASCII case alone.
+bool empiezaCon(const std::string& estado, std::string_view prefijo) {
+  if (estado.size() < prefijo.size()) return false;
+  for (std::size_t i = 0; i < prefijo.size(); ++i) {
+    char c = estado[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c != prefijo[i]) return false;
+  }
+  return true;
+}
+}  // namespace
 
-bool esFalta(std::string estado) { return minusculas(estado).starts_with("falt"); }
+bool esPago(std::string estado) { return empiezaCon(estado, "pag"); }
+
+bool esFalta(std::string estado) { return empiezaCon(estado, "falt"); }
 
 bool cuentaComoCobro(const RegistroPago& registro) { return !esAbonoDeEntregaAparte(registro); }
 
@@ -34,16 +49,45 @@ std::string fechaDeCobroAtribuida(const RegistroPago& registro, std::optional<in
   return cobroDelPeriodo(recibido, diaCobro, periodo);
 }
 
-std::vector<RegistroPago> cobrosDelCalendario(const std::vector<RegistroPago>& registros) {
-  std::map<std::string, const RegistroPago*, std::greater<>> porFecha;
-  for (const auto& r : registros) {
-    if (estaAnulado(r) || !cuentaComoCobro(r)) continue;
-    auto [it, nuevo] = porFecha.try_emplace(r.fecha.substr(0, 10), &r);
-    if (!nuevo && r.id > it->second->id) it->second = &r;
+namespace {
+// The first ten bytes of a date text as two integers that order as the text does.
+struct ClaveDeFecha {
+  std::uint64_t alto = 0;
+  std::uint16_t bajo = 0;
+  explicit ClaveDeFecha(const std::string& f) {
+    for (std::size_t i = 0; i < 8; ++i) alto = alto << 8 | (i < f.size() ? static_cast<unsigned char>(f[i]) : 0);
+    for (std::size_t i = 8; i < 10; ++i)
+      bajo = static_cast<std::uint16_t>(bajo << 8 | (i < f.size() ? static_cast<unsigned char>(f[i]) : 0));
   }
+  auto operator<=>(const ClaveDeFecha&) const = default;
+};
+}  // namespace
+
+std::vector<const RegistroPago*> cobrosPorFecha(const std::vector<RegistroPago>& registros) {
+  struct Candidato {
+    ClaveDeFecha fecha;
+    const RegistroPago* registro;
+  };
+  std::vector<Candidato> v;
+  v.reserve(registros.size());
+  for (const auto& r : registros)
+    if (!estaAnulado(r) && cuentaComoCobro(r)) v.push_back({ClaveDeFecha(r.fecha), &r});
+  // Newest date first and, within a date, the greatest id first; then one per date.
+  std::sort(v.begin(), v.end(), [](const Candidato& a, const Candidato& b) {
+    return a.fecha != b.fecha ? a.fecha > b.fecha : a.registro->id > b.registro->id;
+  });
+  std::vector<const RegistroPago*> r;
+  r.reserve(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (i == 0 || v[i].fecha != v[i - 1].fecha) r.push_back(v[i].registro);
+  return r;
+}
+
+std::vector<RegistroPago> cobrosDelCalendario(const std::vector<RegistroPago>& registros) {
   std::vector<RegistroPago> resultado;
-  resultado.reserve(porFecha.size());
-  for (const auto& [_, r] : porFecha) resultado.push_back(*r);
+  auto v = cobrosPorFecha(registros);
+  resultado.reserve(v.size());
+  for (const auto* r : v) resultado.push_back(*r);
   return resultado;
 }
 

@@ -21,5 +21,7 @@ std::string fechaDeCobroAtribuida(const RegistroPago& registro, std::optional<in
                                   std::optional<Periodo> periodo);
 // The record that stands for each collection date (the latest by id), newest date first.
 std::vector<RegistroPago> cobrosDelCalendario(const std::vector<RegistroPago>& registros);
+// The same selection without copying the records (they must outlive the answer).
+std::vector<const RegistroPago*> cobrosPorFecha(const std::vector<RegistroPago>& registros);
 
 }  // namespace nucleo

@@ -36,3 +36,10 @@ test('un argumento ausente llega como nulo', () => {
   assert.equal(nucleo.formatoMoneda(), '$0.00');
   assert.equal(nucleo.fechaCorta(), '—');
 });
+
+test('el vocabulario de clientes y créditos llega como tablas de valor y etiqueta', () => {
+  assert.equal(nucleo.etiquetaDe(nucleo.estadosCliente, 'Buro'), 'En buró');
+  assert.equal(nucleo.etiquetaDe(nucleo.tiposInteres, 'Porcentaje periodico'), 'Porcentaje periódico');
+  assert.deepEqual(nucleo.frecuenciasPago.map((o) => o.valor), ['Semanal', 'Quincenal', 'Mensual']);
+  assert.deepEqual(nucleo.tiposMora.map((o) => o.valor), ['Sin mora', 'Monto fijo', 'Porcentaje']);
+});

@@ -1,5 +1,6 @@
 import { toast } from 'sonner';
-import { TarjetaCentrada } from '../common/ui/Tarjeta';
+import { Tarjeta } from '../common/ui/Tarjeta';
+import { MarcoAcceso } from './acceso/MarcoAcceso';
 import { FormularioContrasena } from './FormularioContrasena';
 import { useSesion } from './sesion';
 
@@ -7,14 +8,17 @@ import { useSesion } from './sesion';
 export function NuevaContrasena() {
   const { terminarRecuperacion } = useSesion();
   return (
-    <TarjetaCentrada titulo="Pon tu contraseña nueva">
-      <p className="mb-4 text-texto-2">Después entrarás directo a la aplicación.</p>
-      <FormularioContrasena
-        alTerminar={() => {
-          toast.success('Contraseña cambiada');
-          terminarRecuperacion();
-        }}
-      />
-    </TarjetaCentrada>
+    <MarcoAcceso>
+      <Tarjeta className="w-full max-w-md">
+        <h1 className="mb-1 text-lg font-semibold">Pon tu contraseña nueva</h1>
+        <p className="mb-4 text-texto-2">Después entrarás directo a la aplicación.</p>
+        <FormularioContrasena
+          alTerminar={() => {
+            toast.success('Contraseña cambiada');
+            terminarRecuperacion();
+          }}
+        />
+      </Tarjeta>
+    </MarcoAcceso>
   );
 }

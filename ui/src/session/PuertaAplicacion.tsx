@@ -1,9 +1,12 @@
+import { Fragment, type ReactNode } from 'react';
 import { Boton } from '../common/ui/Boton';
 import { CargandoCentrado } from '../common/ui/Girador';
-import { TarjetaCentrada } from '../common/ui/Tarjeta';
+import { Tarjeta } from '../common/ui/Tarjeta';
+import { MarcoAcceso } from './acceso/MarcoAcceso';
 import { Aplicacion } from '../shell/Aplicacion';
 import { NuevaContrasena } from './NuevaContrasena';
 import { PantallaAcceso } from './acceso/PantallaAcceso';
+import { ReregistroEquipo } from './ReregistroEquipo';
 import { SelectorEmpresa } from './SelectorEmpresa';
 import { useSesion } from './sesion';
 
@@ -14,7 +17,7 @@ export function PuertaAplicacion() {
   if (recuperando && sesion) return <NuevaContrasena />;
   if (sesion && error) {
     return (
-      <TarjetaCentrada titulo="No se pudo cargar">
+      <Aviso titulo="No se pudo cargar">
         <p className="mb-4 text-texto-2">{error}</p>
         <div className="flex gap-2">
           <Boton onClick={() => void recargar()}>Reintentar</Boton>
@@ -22,12 +25,12 @@ export function PuertaAplicacion() {
             Salir
           </Boton>
         </div>
-      </TarjetaCentrada>
+      </Aviso>
     );
   }
   if (sesion && membresias.length === 0) {
     return (
-      <TarjetaCentrada titulo="Tu cuenta no tiene empresa">
+      <Aviso titulo="Tu cuenta no tiene empresa">
         <p className="mb-4 text-texto-2">
           {sesion.user.email}
           {' no pertenece a ninguna empresa activa. Pide a tu administrador que te dé acceso.'}
@@ -35,11 +38,30 @@ export function PuertaAplicacion() {
         <Boton variante="secundario" onClick={() => void salir()}>
           Salir
         </Boton>
-      </TarjetaCentrada>
+      </Aviso>
     );
   }
   // The shell is rebuilt for each business: the key drops every piece of the previous one.
-  if (sesion && actual) return <Aplicacion key={actual.empresa.id} />;
+  if (sesion && actual) {
+    return (
+      <Fragment key={actual.empresa.id}>
+        <ReregistroEquipo empresaId={actual.empresa.id} />
+        <Aplicacion />
+      </Fragment>
+    );
+  }
   if (sesion) return <SelectorEmpresa />;
   return <PantallaAcceso key={avisoAcceso ?? ''} aviso={avisoAcceso} />;
+}
+
+// The gate's own states keep the access frame, so the brand and the theme switch stay.
+function Aviso({ titulo, children }: { titulo: string; children: ReactNode }) {
+  return (
+    <MarcoAcceso>
+      <Tarjeta className="w-full max-w-md">
+        <h1 className="mb-2 text-lg font-semibold">{titulo}</h1>
+        {children}
+      </Tarjeta>
+    </MarcoAcceso>
+  );
 }

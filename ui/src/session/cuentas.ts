@@ -68,15 +68,16 @@ async function llamarUsuarios<T>(cliente: ReturnType<typeof clienteNube>, cuerpo
     throw new Error(respaldo);
   }
   if (resultado.error) {
+    let propio: string | null = null;
     if (resultado.error instanceof FunctionsHttpError) {
       try {
-        const cuerpoError = (await (resultado.error.context as Response).json()) as { error?: unknown };
-        if (typeof cuerpoError.error === 'string' && cuerpoError.error) throw new Error(cuerpoError.error);
-      } catch (e) {
-        if (e instanceof Error && e.message && !(e instanceof SyntaxError)) throw e;
+        const cuerpo = (await (resultado.error.context as Response).json()) as { error?: unknown };
+        if (typeof cuerpo?.error === 'string' && cuerpo.error) propio = cuerpo.error;
+      } catch {
+        // Not a JSON body: the caller's own sentence.
       }
     }
-    throw new Error(respaldo);
+    throw new Error(propio ?? respaldo);
   }
   const datos = resultado.data as { error?: unknown } | null;
   if (datos && typeof datos === 'object' && typeof datos.error === 'string' && datos.error) throw new Error(datos.error);

@@ -297,7 +297,7 @@ export function PantallaAcceso({ aviso = null }: { aviso?: string | null }) {
             onChange={poner('contrasena')}
             disabled={ocupado}
             extra={
-              <button type="button" className="text-xs font-medium text-acento hover:underline" onClick={() => ir('olvide')}>
+              <button type="button" disabled={ocupado} className="text-xs font-medium text-acento hover:underline disabled:opacity-60" onClick={() => ir('olvide')}>
                 ¿Olvidaste tu contraseña?
               </button>
             }

@@ -1,0 +1,2 @@
+#include "servicio.hpp"
+namespace nube { void instalarRutasAlmacen(Servicio&) {} }

@@ -1,0 +1,132 @@
+#pragma once
+// The data layer: every procedure and handler talks to the database only through
+// Conexion, with SQL that uses '?' placeholders and values bound as parameters. SQLite is
+// the engine today; another engine is one more implementation of Conexion.
+#include <nlohmann/json.hpp>
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nube::datos {
+
+// A bound value or a read column: null, integer, real or text (JSON booleans bind as 0/1,
+// arrays and objects as their JSON text).
+using Valor = nlohmann::json;
+using Parametros = std::vector<Valor>;
+
+// A UNIQUE, CHECK or foreign-key constraint refused a write.
+struct ErrorDeRestriccion : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class Fila {
+ public:
+  Fila(std::shared_ptr<const std::vector<std::string>> columnas, std::vector<Valor> valores)
+      : columnas_(std::move(columnas)), valores_(std::move(valores)) {}
+  const Valor& operator[](std::string_view columna) const;
+  const Valor& operator[](std::size_t i) const { return valores_.at(i); }
+  std::size_t size() const { return valores_.size(); }
+  const std::vector<std::string>& columnas() const { return *columnas_; }
+
+  bool nulo(std::string_view c) const { return (*this)[c].is_null(); }
+  std::string texto(std::string_view c) const;  // "" when null
+  std::optional<std::string> textoOpcional(std::string_view c) const;
+  std::int64_t entero(std::string_view c) const;  // 0 when null
+  // A column holding JSON text, parsed (null stays null).
+  nlohmann::json json(std::string_view c) const;
+
+ private:
+  std::shared_ptr<const std::vector<std::string>> columnas_;
+  std::vector<Valor> valores_;
+};
+using Filas = std::vector<Fila>;
+
+class Conexion {
+ public:
+  virtual ~Conexion() = default;
+  virtual Filas consultar(std::string_view sql, const Parametros& p = {}) = 0;
+  // Rows changed by an INSERT, UPDATE or DELETE.
+  virtual std::int64_t ejecutar(std::string_view sql, const Parametros& p = {}) = 0;
+  virtual std::int64_t ultimoId() = 0;
+  // Several statements without parameters (migrations).
+  virtual void guion(std::string_view sql) = 0;
+
+  std::optional<Fila> una(std::string_view sql, const Parametros& p = {});
+  // The first column of the first row, or null.
+  Valor valor(std::string_view sql, const Parametros& p = {});
+
+  // Transactions nest: only the outermost one talks to the engine. A write transaction
+  // takes the write lock at once, so concurrent writers queue instead of failing later.
+  void comenzar(bool escritura);
+  void confirmar();
+  void deshacer();
+  bool enTransaccion() const { return profundidad_ > 0; }
+
+ protected:
+  virtual void comenzarMotor(bool escritura) = 0;
+  virtual void confirmarMotor() = 0;
+  virtual void deshacerMotor() = 0;
+
+ private:
+  int profundidad_ = 0;
+  bool fallida_ = false;
+};
+
+// Commits on confirmar(); rolls back when left without it (an exception went through).
+class Transaccion {
+ public:
+  Transaccion(Conexion& c, bool escritura = true) : c_(c) { c_.comenzar(escritura); }
+  ~Transaccion() {
+    if (!hecha_) {
+      try { c_.deshacer(); } catch (...) {}
+    }
+  }
+  void confirmar() { c_.confirmar(); hecha_ = true; }
+  Transaccion(const Transaccion&) = delete;
+  Transaccion& operator=(const Transaccion&) = delete;
+
+ private:
+  Conexion& c_;
+  bool hecha_ = false;
+};
+
+// A pool of connections to one database; each request borrows one.
+class Base {
+ public:
+  static std::unique_ptr<Base> abrirSqlite(const std::filesystem::path& archivo, int maximo);
+  ~Base();
+
+  class Prestamo {
+   public:
+    Prestamo(Base& b, std::unique_ptr<Conexion> c) : base_(&b), c_(std::move(c)) {}
+    Prestamo(Prestamo&& o) noexcept = default;
+    ~Prestamo();
+    Conexion& operator*() { return *c_; }
+    Conexion* operator->() { return c_.get(); }
+
+   private:
+    Base* base_;
+    std::unique_ptr<Conexion> c_;
+  };
+  Prestamo tomar();
+
+ private:
+  Base() = default;
+  std::filesystem::path archivo_;
+  int maximo_ = 1;
+  int abiertas_ = 0;
+  std::vector<std::unique_ptr<Conexion>> libres_;
+  std::mutex candado_;
+  std::condition_variable hayLibre_;
+  friend class Prestamo;
+};
+
+}  // namespace nube::datos

@@ -1,0 +1,30 @@
+#pragma once
+// Numbered schema migrations. Each area registers its own from its .cpp file:
+//
+//   static const nube::datos::RegistroDeMigracion m101{101, "clientes", R"sql( CREATE TABLE … )sql"};
+//
+// Numbers: 001-099 the foundation (accounts, businesses, members, storage…), 100-199 the
+// ledger, 200 and up later areas. A migration never changes once landed: fix forward with a
+// new number. Each one runs once, in number order, in its own write transaction.
+#include "datos/base.hpp"
+
+#include <map>
+#include <string>
+
+namespace nube::datos {
+
+struct Migracion {
+  int numero;
+  std::string nombre;
+  std::string sql;
+};
+
+struct RegistroDeMigracion {
+  RegistroDeMigracion(int numero, std::string nombre, std::string sql);
+};
+
+const std::map<int, Migracion>& migraciones();
+// Applies every pending migration; returns how many ran.
+int migrar(Conexion& c);
+
+}  // namespace nube::datos

@@ -1,0 +1,181 @@
+// Conexion over SQLite: WAL journal, synchronous=FULL (every commit is on disk before the
+// answer leaves), foreign keys on, 30 s busy wait, prepared statements cached per connection.
+#include "datos/base.hpp"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <unordered_map>
+
+namespace nube::datos {
+
+namespace {
+
+class ErrorSqlite : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ConexionSqlite final : public Conexion {
+ public:
+  explicit ConexionSqlite(const std::filesystem::path& archivo) {
+    if (sqlite3_open_v2(archivo.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      std::string m = db_ ? sqlite3_errmsg(db_) : "sin memoria";
+      sqlite3_close(db_);
+      throw ErrorSqlite("No se pudo abrir la base de datos: " + m);
+    }
+    sqlite3_busy_timeout(db_, 30000);
+    guion("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+  }
+  ~ConexionSqlite() override {
+    for (auto& [_, s] : sentencias_) sqlite3_finalize(s);
+    sqlite3_close(db_);
+  }
+
+  Filas consultar(std::string_view sql, const Parametros& p) override {
+    sqlite3_stmt* s = preparar(sql, p);
+    Filas filas;
+    std::shared_ptr<std::vector<std::string>> columnas;
+    int n = sqlite3_column_count(s);
+    while (true) {
+      int rc = sqlite3_step(s);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) fallar(s);
+      if (!columnas) {
+        columnas = std::make_shared<std::vector<std::string>>();
+        for (int i = 0; i < n; ++i) columnas->push_back(sqlite3_column_name(s, i));
+      }
+      std::vector<Valor> valores;
+      valores.reserve(n);
+      for (int i = 0; i < n; ++i) {
+        switch (sqlite3_column_type(s, i)) {
+          case SQLITE_INTEGER: valores.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(s, i))); break;
+          case SQLITE_FLOAT: valores.emplace_back(sqlite3_column_double(s, i)); break;
+          case SQLITE_NULL: valores.emplace_back(nullptr); break;
+          default:
+            valores.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
+                                             static_cast<std::size_t>(sqlite3_column_bytes(s, i))));
+        }
+      }
+      filas.emplace_back(columnas, std::move(valores));
+    }
+    sqlite3_reset(s);
+    return filas;
+  }
+
+  std::int64_t ejecutar(std::string_view sql, const Parametros& p) override {
+    sqlite3_stmt* s = preparar(sql, p);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {}
+    if (rc != SQLITE_DONE) fallar(s);
+    sqlite3_reset(s);
+    return sqlite3_changes64(db_);
+  }
+
+  std::int64_t ultimoId() override { return sqlite3_last_insert_rowid(db_); }
+
+  void guion(std::string_view sql) override {
+    char* error = nullptr;
+    std::string texto(sql);
+    if (sqlite3_exec(db_, texto.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+      std::string m = error ? error : "error";
+      sqlite3_free(error);
+      throw ErrorSqlite(m);
+    }
+  }
+
+ protected:
+  void comenzarMotor(bool escritura) override { guion(escritura ? "BEGIN IMMEDIATE" : "BEGIN"); }
+  void confirmarMotor() override { guion("COMMIT"); }
+  void deshacerMotor() override {
+    if (!sqlite3_get_autocommit(db_)) guion("ROLLBACK");
+  }
+
+ private:
+  sqlite3_stmt* preparar(std::string_view sql, const Parametros& p) {
+    std::string clave(sql);
+    sqlite3_stmt* s = nullptr;
+    auto it = sentencias_.find(clave);
+    if (it != sentencias_.end()) {
+      s = it->second;
+      sqlite3_reset(s);
+      sqlite3_clear_bindings(s);
+    } else {
+      if (sqlite3_prepare_v3(db_, clave.data(), static_cast<int>(clave.size()), SQLITE_PREPARE_PERSISTENT, &s,
+                             nullptr) != SQLITE_OK)
+        throw ErrorSqlite(std::string(sqlite3_errmsg(db_)) + " en: " + clave);
+      // Statements built from requests vary; keep the cache bounded.
+      if (sentencias_.size() > 500) {
+        for (auto& [_, v] : sentencias_) sqlite3_finalize(v);
+        sentencias_.clear();
+      }
+      sentencias_.emplace(clave, s);
+    }
+    if (static_cast<int>(p.size()) != sqlite3_bind_parameter_count(s))
+      throw ErrorSqlite("cantidad de parámetros distinta en: " + clave);
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      int k = static_cast<int>(i) + 1;
+      const Valor& v = p[i];
+      int rc = SQLITE_OK;
+      if (v.is_null()) rc = sqlite3_bind_null(s, k);
+      else if (v.is_boolean()) rc = sqlite3_bind_int64(s, k, v.get<bool>() ? 1 : 0);
+      else if (v.is_number_integer()) rc = sqlite3_bind_int64(s, k, v.get<std::int64_t>());
+      else if (v.is_number_float()) rc = sqlite3_bind_double(s, k, v.get<double>());
+      else if (v.is_string()) {
+        const auto& t = v.get_ref<const std::string&>();
+        rc = sqlite3_bind_text64(s, k, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      } else {
+        std::string t = v.dump();
+        rc = sqlite3_bind_text64(s, k, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      }
+      if (rc != SQLITE_OK) throw ErrorSqlite(sqlite3_errmsg(db_));
+    }
+    return s;
+  }
+
+  [[noreturn]] void fallar(sqlite3_stmt* s) {
+    std::string m = sqlite3_errmsg(db_);
+    int extendido = sqlite3_extended_errcode(db_);
+    sqlite3_reset(s);
+    if ((extendido & 0xff) == SQLITE_CONSTRAINT) throw ErrorDeRestriccion(m);
+    throw ErrorSqlite(m);
+  }
+
+  sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, sqlite3_stmt*> sentencias_;
+};
+
+}  // namespace
+
+std::unique_ptr<Base> Base::abrirSqlite(const std::filesystem::path& archivo, int maximo) {
+  std::unique_ptr<Base> b(new Base());
+  b->archivo_ = archivo;
+  b->maximo_ = maximo < 1 ? 1 : maximo;
+  // The first connection creates the file and switches it to WAL.
+  b->libres_.push_back(std::make_unique<ConexionSqlite>(archivo));
+  b->abiertas_ = 1;
+  return b;
+}
+
+Base::Prestamo Base::tomar() {
+  std::unique_lock l(candado_);
+  while (libres_.empty() && abiertas_ >= maximo_) hayLibre_.wait(l);
+  if (!libres_.empty()) {
+    auto c = std::move(libres_.back());
+    libres_.pop_back();
+    return Prestamo(*this, std::move(c));
+  }
+  ++abiertas_;
+  l.unlock();
+  try {
+    return Prestamo(*this, std::make_unique<ConexionSqlite>(archivo_));
+  } catch (...) {
+    std::lock_guard g(candado_);
+    --abiertas_;
+    hayLibre_.notify_one();
+    throw;
+  }
+}
+
+}  // namespace nube::datos

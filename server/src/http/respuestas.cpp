@@ -1,0 +1,45 @@
+#include "http/respuestas.hpp"
+
+#include "datos/base.hpp"
+
+#include <iostream>
+
+namespace nube {
+
+void enviarJson(httplib::Response& res, int estado, const Json& cuerpo, const char* tipo) {
+  enviarJsonTexto(res, estado, cuerpo.dump(-1, ' ', false, Json::error_handler_t::replace), tipo);
+}
+
+void enviarJsonTexto(httplib::Response& res, int estado, std::string cuerpo, const char* tipo) {
+  res.status = estado;
+  res.set_content(std::move(cuerpo), tipo);
+}
+
+void enviarError(httplib::Response& res, const ErrorServicio& e) {
+  if (e.estado == 401 && e.codigo == "PGRST301") res.set_header("WWW-Authenticate", "Bearer error=\"invalid_token\"");
+  enviarJson(res, e.estado, e.cuerpo());
+}
+
+void conErrores(httplib::Response& res, const std::function<void()>& cuerpo) {
+  try {
+    cuerpo();
+  } catch (const ErrorServicio& e) {
+    enviarError(res, e);
+  } catch (const datos::ErrorDeRestriccion& e) {
+    enviarError(res, ErrorServicio(409, "23505", "Ese dato ya existe.", e.what()));
+  } catch (const std::exception& e) {
+    std::cerr << "error interno: " << e.what() << std::endl;
+    enviarError(res, ErrorServicio(500, "XX000", "", e.what()));
+  }
+}
+
+Json cuerpoJson(const httplib::Request& req) {
+  if (req.body.empty()) throw ErrorServicio(400, "PGRST102", "Empty or invalid json");
+  try {
+    return Json::parse(req.body);
+  } catch (const std::exception&) {
+    throw ErrorServicio(400, "PGRST102", "Empty or invalid json");
+  }
+}
+
+}  // namespace nube

@@ -1,0 +1,262 @@
+#include "rpc/registro.hpp"
+
+#include "comun/cripto.hpp"
+#include "comun/tiempo.hpp"
+
+#include "calendario/fechas.hpp"
+#include "comun/sha256.hpp"
+#include "comun/texto.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace nube {
+
+namespace {
+
+std::map<std::string, Procedimiento>& tabla() {
+  static std::map<std::string, Procedimiento> t;
+  return t;
+}
+
+const Json& nulo() {
+  static const Json n;
+  return n;
+}
+
+std::string unir(const std::vector<std::string>& v) {
+  std::string s;
+  for (const auto& x : v) s += (s.empty() ? "" : ", ") + x;
+  return s;
+}
+
+[[noreturn]] void noEncontrado(const std::string& nombre, const Json& cuerpo) {
+  std::vector<std::string> claves;
+  for (auto it = cuerpo.begin(); it != cuerpo.end(); ++it) claves.push_back(it.key());
+  std::sort(claves.begin(), claves.end());
+  std::string m, d;
+  if (claves.empty()) {
+    m = "Could not find the function public." + nombre + " without parameters in the schema cache";
+    d = "Searched for the function public." + nombre +
+        " without parameters or with a single unnamed json/jsonb parameter, but no matches were found in the schema cache.";
+  } else {
+    m = "Could not find the function public." + nombre + "(" + unir(claves) + ") in the schema cache";
+    d = "Searched for the function public." + nombre + " with parameters " + unir(claves) +
+        " or with a single unnamed json/jsonb parameter, but no matches were found in the schema cache.";
+  }
+  throw ErrorServicio(404, "PGRST202", m, d);
+}
+
+const char* nombreDeTipo(TipoParametro t) {
+  switch (t) {
+    case TipoParametro::uuid: return "uuid";
+    case TipoParametro::texto: return "text";
+    case TipoParametro::entero: return "bigint";
+    case TipoParametro::numero: return "numeric";
+    case TipoParametro::booleano: return "boolean";
+    case TipoParametro::fecha: return "date";
+    case TipoParametro::objeto: return "json";
+    case TipoParametro::lista: return "json";
+    case TipoParametro::json: return "json";
+  }
+  return "json";
+}
+
+// Checks one value against its declared type; numeric texts pass as numbers, as PostgreSQL
+// casts them.
+void comprobarTipo(const Parametro& p, Json& v) {
+  if (v.is_null()) return;
+  auto falla = [&]() { throw valorInvalido(nombreDeTipo(p.tipo), v.is_string() ? v.get<std::string>() : v.dump()); };
+  switch (p.tipo) {
+    case TipoParametro::uuid:
+      if (!v.is_string() || !esUuid(v.get<std::string>())) falla();
+      v = nucleo::minusculas(v.get<std::string>());
+      break;
+    case TipoParametro::texto:
+      if (!v.is_string()) {
+        if (v.is_number() || v.is_boolean()) v = v.dump();
+        else falla();
+      }
+      break;
+    case TipoParametro::entero:
+      if (v.is_number_integer()) break;
+      if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<std::int64_t>(v.get<double>()))) {
+        v = static_cast<std::int64_t>(v.get<double>());
+        break;
+      }
+      if (v.is_string()) {
+        const auto& t = v.get_ref<const std::string&>();
+        std::size_t usados = 0;
+        try {
+          long long n = std::stoll(t, &usados);
+          if (usados == t.size()) { v = n; break; }
+        } catch (...) {}
+      }
+      falla();
+      break;
+    case TipoParametro::numero:
+      if (v.is_number()) break;
+      if (v.is_string()) {
+        const auto& t = v.get_ref<const std::string&>();
+        std::size_t usados = 0;
+        try {
+          double n = std::stod(t, &usados);
+          if (usados == t.size() && std::isfinite(n)) { v = n; break; }
+        } catch (...) {}
+      }
+      falla();
+      break;
+    case TipoParametro::booleano:
+      if (v.is_boolean()) break;
+      if (v == "true") { v = true; break; }
+      if (v == "false") { v = false; break; }
+      falla();
+      break;
+    case TipoParametro::fecha:
+      if (!v.is_string() || !nucleo::esFechaValida(v.get<std::string>()) || v.get<std::string>().size() != 10) falla();
+      break;
+    case TipoParametro::objeto:
+      if (!v.is_object()) falla();
+      break;
+    case TipoParametro::lista:
+      if (!v.is_array()) falla();
+      break;
+    case TipoParametro::json: break;
+  }
+}
+
+}  // namespace
+
+RegistroDeProcedimiento::RegistroDeProcedimiento(Procedimiento p) {
+  if (p.idempotente) {
+    bool declarado = std::any_of(p.parametros.begin(), p.parametros.end(),
+                                 [](const Parametro& x) { return x.nombre == "p_solicitud"; });
+    if (!declarado) p.parametros.push_back({"p_solicitud", TipoParametro::uuid, true});
+  }
+  std::string nombre = p.nombre;
+  tabla()[nombre] = std::move(p);
+}
+
+const Procedimiento* buscarProcedimiento(const std::string& nombre) {
+  auto it = tabla().find(nombre);
+  return it == tabla().end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> nombresDeProcedimientos() {
+  std::vector<std::string> v;
+  for (const auto& [n, _] : tabla()) v.push_back(n);
+  return v;
+}
+
+const std::string& Llamada::empresa() const {
+  const Json& e = p("p_empresa");
+  if (!e.is_string()) throw Rechazo("Falta la empresa.");
+  return e.get_ref<const std::string&>();
+}
+
+const std::string& Llamada::userId() const {
+  if (!contexto.usuario) throw ErrorServicio(401, "42501", "permission denied for function " + nombre);
+  return contexto.usuario->id;
+}
+
+bool Llamada::tiene(const std::string& n) const { return !p(n).is_null(); }
+
+const Json& Llamada::p(const std::string& n) const {
+  auto it = parametros.find(n);
+  return it == parametros.end() ? nulo() : *it;
+}
+
+std::string Llamada::texto(const std::string& n) const {
+  const Json& v = p(n);
+  return v.is_string() ? v.get<std::string>() : (v.is_null() ? std::string() : v.dump());
+}
+
+std::optional<std::string> Llamada::textoOpcional(const std::string& n) const {
+  if (!tiene(n)) return std::nullopt;
+  return texto(n);
+}
+
+std::int64_t Llamada::entero(const std::string& n) const {
+  const Json& v = p(n);
+  if (v.is_number_integer()) return v.get<std::int64_t>();
+  if (v.is_number()) return static_cast<std::int64_t>(v.get<double>());
+  return 0;
+}
+
+void Llamada::exigirPermiso(const std::string& clave) const { nube::exigirPermiso(contexto, empresa(), clave); }
+void Llamada::exigirAdministrador() const { nube::exigirAdministrador(contexto, empresa()); }
+
+void Llamada::auditar(const EntradaDeAuditoria& e) const { nube::auditar(db, contexto, empresa(), instante, e); }
+
+Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const std::string& nombre,
+                           const Json& cuerpoOriginal) {
+  const Procedimiento* proc = buscarProcedimiento(nombre);
+  if (!cuerpoOriginal.is_object()) throw ErrorServicio(400, "PGRST102", "Empty or invalid json");
+  if (!proc) noEncontrado(nombre, cuerpoOriginal);
+
+  // Parameter matching as PostgREST does it: every key declared, every required one present.
+  std::set<std::string> declarados;
+  for (const auto& prm : proc->parametros) declarados.insert(prm.nombre);
+  for (auto it = cuerpoOriginal.begin(); it != cuerpoOriginal.end(); ++it)
+    if (!declarados.count(it.key())) noEncontrado(nombre, cuerpoOriginal);
+  for (const auto& prm : proc->parametros)
+    if (prm.requerido && !cuerpoOriginal.contains(prm.nombre)) noEncontrado(nombre, cuerpoOriginal);
+
+  if (proc->requisito.clase != Requisito::Clase::publico && ctx.anonimo())
+    throw ErrorServicio(401, "42501", "permission denied for function " + nombre);
+
+  Json parametros = cuerpoOriginal;
+  for (const auto& prm : proc->parametros) {
+    if (!parametros.contains(prm.nombre)) continue;
+    comprobarTipo(prm, parametros[prm.nombre]);
+    if (prm.requerido && parametros[prm.nombre].is_null() && prm.tipo != TipoParametro::json)
+      throw Rechazo("Falta el dato " + prm.nombre + ".");
+  }
+
+  const Membresia* membresia = nullptr;
+  std::string empresa = parametros.contains("p_empresa") && parametros["p_empresa"].is_string()
+                            ? parametros["p_empresa"].get<std::string>()
+                            : std::string();
+  switch (proc->requisito.clase) {
+    case Requisito::Clase::publico:
+    case Requisito::Clase::sesion: break;
+    case Requisito::Clase::miembro: membresia = &exigirMiembro(ctx, empresa); break;
+    case Requisito::Clase::administrador: membresia = &exigirAdministrador(ctx, empresa); break;
+    case Requisito::Clase::permiso: membresia = &exigirPermiso(ctx, empresa, proc->requisito.clave); break;
+  }
+
+  const std::string instante = ahoraIso();
+  datos::Transaccion t(db, proc->escribe || proc->idempotente);
+
+  std::string solicitud, huella;
+  if (proc->idempotente) {
+    solicitud = parametros.value("p_solicitud", "");
+    Json sinSolicitud = parametros;
+    sinSolicitud.erase("p_solicitud");
+    huella = nucleo::sha256Hex(sinSolicitud.dump());  // keys sorted, no white space
+    auto previa = db.una(
+        "SELECT procedimiento, huella, resultado FROM solicitudes WHERE empresa_id = ? AND id = ?",
+        {empresa, solicitud});
+    if (previa) {
+      if (previa->texto("procedimiento") != nombre || previa->texto("huella") != huella)
+        throw Rechazo(SOLICITUD_CON_OTROS_DATOS);
+      return previa->json("resultado");
+    }
+  }
+
+  Llamada ll{db, ctx, ajustes, parametros, proc->nombre, instante, membresia};
+  Json resultado = proc->cuerpo(ll);
+
+  if (proc->idempotente) {
+    db.ejecutar(
+        "INSERT INTO solicitudes (empresa_id, id, procedimiento, user_id, huella, resultado, creado_en) "
+        "VALUES (?,?,?,?,?,?,?)",
+        {empresa, solicitud, nombre, ctx.usuario ? Json(ctx.usuario->id) : Json(), huella, resultado.dump(), instante});
+  }
+  t.confirmar();
+  return resultado;
+}
+
+}  // namespace nube

@@ -1,0 +1,52 @@
+// POST /rest/v1/rpc/<nombre>: the procedure registry over HTTP.
+#include "http/respuestas.hpp"
+#include "rpc/registro.hpp"
+#include "servicio.hpp"
+
+namespace nube {
+
+namespace {
+
+// Only the public schema exists.
+void comprobarEsquema(const httplib::Request& req, const char* cabecera) {
+  auto esquema = req.get_header_value(cabecera);
+  if (!esquema.empty() && esquema != "public")
+    throw ErrorServicio(406, "PGRST106", "The schema must be one of the following: public");
+}
+
+}  // namespace
+
+void instalarRutasRpc(Servicio& s) {
+  s.http().Post(R"(/rest/v1/rpc/([^/]+))", [&s](const httplib::Request& req, httplib::Response& res) {
+    conErrores(res, [&] {
+      comprobarEsquema(req, "Content-Profile");
+      const std::string nombre = req.matches[1];
+      const Procedimiento* proc = buscarProcedimiento(nombre);
+      std::int64_t limite = proc && proc->limiteCuerpoBytes ? proc->limiteCuerpoBytes : s.ajustes().limite_cuerpo_bytes;
+      if (static_cast<std::int64_t>(req.body.size()) > limite)
+        throw ErrorServicio(413, "PGRST413", "El envío es demasiado grande.");
+      Json cuerpo = req.body.empty() ? Json::object() : cuerpoJson(req);
+      auto db = s.base().tomar();
+      Contexto ctx = s.contextoRest(*db, req);
+      Json resultado = ejecutarProcedimiento(*db, ctx, s.ajustes(), nombre, cuerpo);
+      if (req.get_header_value("Accept").find("application/vnd.pgrst.object+json") != std::string::npos &&
+          resultado.is_array()) {
+        if (resultado.size() != 1)
+          throw ErrorServicio(406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
+                              "The result contains " + std::to_string(resultado.size()) + " rows");
+        enviarJson(res, 200, resultado[0], "application/vnd.pgrst.object+json; charset=utf-8");
+        return;
+      }
+      enviarJson(res, 200, resultado);
+    });
+  });
+  auto soloPost = [](const httplib::Request&, httplib::Response& res) {
+    enviarError(res, ErrorServicio(405, "PGRST101", "Only GET and POST verbs are allowed"));
+  };
+  s.http().Get(R"(/rest/v1/rpc/([^/]+))", soloPost);
+  s.http().Put(R"(/rest/v1/rpc/([^/]+))", soloPost);
+  s.http().Patch(R"(/rest/v1/rpc/([^/]+))", soloPost);
+  s.http().Delete(R"(/rest/v1/rpc/([^/]+))", soloPost);
+}
+
+}  // namespace nube

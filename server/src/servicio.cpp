@@ -1,0 +1,268 @@
+#include "servicio.hpp"
+
+#include "auth/jwt.hpp"
+#include "comun/cripto.hpp"
+#include "comun/tiempo.hpp"
+#include "correo/correo.hpp"
+#include "datos/migraciones.hpp"
+#include "http/respuestas.hpp"
+#include "identidad/acceso.hpp"
+
+#include "comun/texto.hpp"
+
+#include <fstream>
+#include <iostream>
+
+namespace nube {
+
+namespace {
+
+bool empiezaCon(const std::string& t, const std::string& p) { return t.compare(0, p.size(), p) == 0; }
+
+// Pages served from this PC may call the service: the desktop host's scheme and any
+// loopback page (browser mode, development servers), plus the configured origins.
+bool origenPermitido(const Ajustes& a, const std::string& origen) {
+  if (origen == "tandara://app") return true;
+  for (const auto& o : a.origenes_permitidos)
+    if (o == origen) return true;
+  for (const char* base : {"http://127.0.0.1", "http://localhost", "http://[::1]", "https://127.0.0.1",
+                           "https://localhost", "https://[::1]"}) {
+    std::string b = base;
+    if (origen == b) return true;
+    if (empiezaCon(origen, b + ":")) {
+      auto puerto = origen.substr(b.size() + 1);
+      if (!puerto.empty() && puerto.size() <= 5 && puerto.find_first_not_of("0123456789") == std::string::npos)
+        return true;
+    }
+  }
+  return false;
+}
+
+// The headers a preflight may ask for are echoed only when they are plain header names.
+std::string cabecerasPedidas(const std::string& pedidas) {
+  const std::string base =
+      "authorization, apikey, content-type, x-client-info, x-supabase-api-version, accept-profile, "
+      "content-profile, prefer, range, range-unit, x-retry-count, x-upsert, cache-control, x-metadata, x-equipo, x-region";
+  for (char c : pedidas) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+              c == ',' || c == ' ';
+    if (!ok) return base;
+  }
+  return pedidas.empty() ? base : pedidas;
+}
+
+bool esRutaDeApi(const std::string& ruta) {
+  return empiezaCon(ruta, "/rest/v1/") || empiezaCon(ruta, "/auth/v1/") || empiezaCon(ruta, "/storage/v1/") ||
+         empiezaCon(ruta, "/functions/v1/") || ruta == "/rest/v1" || ruta == "/auth/v1";
+}
+
+// Objects read through signed links or the public bucket come from <img> elements and
+// plain links, without headers.
+bool sinClave(const httplib::Request& req) {
+  if (req.method != "GET" && req.method != "HEAD") return false;
+  return empiezaCon(req.path, "/storage/v1/object/public/") || empiezaCon(req.path, "/storage/v1/object/sign/") ||
+         req.path == "/auth/v1/recuperar";
+}
+
+}  // namespace
+
+Servicio::Servicio(Ajustes ajustes) : ajustes_(std::move(ajustes)) {
+  iniciarCripto();
+  nucleo::fijarAjustesDeAcceso(ajustes_.dominio_acceso, ajustes_.sufijo_contrasena);
+  base_ = datos::Base::abrirSqlite(ajustes_.datos / "nube.db", ajustes_.hilos + 2);
+  {
+    auto db = base_->tomar();
+    datos::migrar(*db);
+  }
+  correo_ = std::make_unique<Correo>(ajustes_);
+
+  http_.set_tcp_nodelay(true);  // without it every answer waits ~40 ms for the peer's ACK
+  http_.set_keep_alive_max_count(10000);
+  http_.set_keep_alive_timeout(3);  // a stop waits for idle connections this long
+  http_.set_read_timeout(60);
+  http_.set_write_timeout(60);
+  http_.set_payload_max_length(static_cast<std::size_t>(std::max(ajustes_.limite_cuerpo_bytes, ajustes_.limite_respaldo_bytes)));
+  int hilos = ajustes_.hilos;
+  http_.new_task_queue = [hilos] { return new httplib::ThreadPool(static_cast<std::size_t>(hilos)); };
+  instalarCors();
+  http_.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
+    conErrores(res, [&] { std::rethrow_exception(ep); });
+  });
+  http_.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
+    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    if (res.status == 404) enviarJson(res, 404, Json{{"code", nullptr}, {"details", nullptr}, {"hint", nullptr},
+                                                     {"message", "No hay nada en " + req.path}});
+    return httplib::Server::HandlerResponse::Handled;
+  }));
+
+  instalarRutasRpc(*this);
+  instalarRutasTablas(*this);
+  instalarRutasAuth(*this);
+  instalarRutasFunciones(*this);
+  instalarRutasAlmacen(*this);
+}
+
+Servicio::~Servicio() { detener(); }
+
+void Servicio::instalarCors() {
+  http_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    nucleo::fijarAjustesDeAcceso(ajustes_.dominio_acceso, ajustes_.sufijo_contrasena);  // per thread
+    const std::string origen = req.get_header_value("Origin");
+    bool permitido = !origen.empty() && origenPermitido(ajustes_, origen);
+    if (permitido) {
+      res.set_header("Access-Control-Allow-Origin", origen);
+      res.set_header("Vary", "Origin");
+      res.set_header("Access-Control-Expose-Headers",
+                     "Content-Range, Content-Type, Content-Length, Content-Disposition, ETag, Retry-After, "
+                     "X-Supabase-Api-Version, x-sb-error-code");
+    }
+    if (req.method == "OPTIONS") {
+      if (permitido) {
+        res.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, PATCH, DELETE, HEAD, OPTIONS");
+        res.set_header("Access-Control-Allow-Headers", cabecerasPedidas(req.get_header_value("Access-Control-Request-Headers")));
+        res.set_header("Access-Control-Max-Age", "86400");
+        if (req.get_header_value("Access-Control-Request-Private-Network") == "true")
+          res.set_header("Access-Control-Allow-Private-Network", "true");
+      }
+      res.status = 204;
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (esRutaDeApi(req.path) && !sinClave(req)) {
+      const std::string clave = req.get_header_value("apikey");
+      if (clave.empty()) {
+        enviarJson(res, 401, Json{{"message", "No API key found in request"}});
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      if (!igualesEnTiempoConstante(clave, ajustes_.clave_publica)) {
+        enviarJson(res, 401, Json{{"message", "Invalid API key"}});
+        return httplib::Server::HandlerResponse::Handled;
+      }
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+}
+
+void Servicio::servirInterfaz(const std::filesystem::path& carpeta) {
+  interfaz_ = carpeta;
+  http_.set_file_extension_and_mimetype_mapping("mjs", "text/javascript");
+  http_.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+  http_.set_file_extension_and_mimetype_mapping("webp", "image/webp");
+  http_.set_file_extension_and_mimetype_mapping("woff2", "font/woff2");
+  http_.set_mount_point("/", carpeta.string());
+  http_.Get("/configuracion.json", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Cache-Control", "no-cache");
+    enviarJson(res, 200, Json{{"clave", ajustes_.clave_publica}});
+  });
+  // Unknown non-API paths answer index.html: the interface routes them itself.
+  http_.Get(R"(/(?!rest/|auth/|storage/|functions/).*)", [this](const httplib::Request&, httplib::Response& res) {
+    std::ifstream in(*interfaz_ / "index.html", std::ios::binary);
+    if (!in) {
+      res.status = 404;
+      return;
+    }
+    std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    res.set_header("Cache-Control", "no-cache");
+    res.set_content(std::move(html), "text/html; charset=utf-8");
+  });
+}
+
+int Servicio::enlazar() {
+  int puerto = ajustes_.puerto;
+  if (puerto == 0) {
+    puerto = http_.bind_to_any_port(ajustes_.direccion);
+  } else if (!http_.bind_to_port(ajustes_.direccion, puerto)) {
+    puerto = -1;
+  }
+  if (puerto <= 0) throw std::runtime_error("No se pudo escuchar en " + ajustes_.direccion + ":" + std::to_string(ajustes_.puerto));
+  ajustes_.puerto = puerto;
+  return puerto;
+}
+
+void Servicio::atender() { http_.listen_after_bind(); }
+
+void Servicio::detener() {
+  if (http_.is_running()) http_.stop();
+}
+
+std::string Servicio::bearer(const httplib::Request& req) {
+  const std::string h = req.get_header_value("Authorization");
+  if (h.size() > 7 && (h.compare(0, 7, "Bearer ") == 0 || h.compare(0, 7, "bearer ") == 0)) return h.substr(7);
+  return "";
+}
+
+std::string Servicio::ipDe(const httplib::Request& req) { return req.remote_addr; }
+
+std::optional<Usuario> Servicio::usuarioDelToken(datos::Conexion& db, const std::string& token, FallaDeToken& falla) {
+  falla = FallaDeToken::ninguna;
+  if (token.empty() || igualesEnTiempoConstante(token, ajustes_.clave_publica)) {
+    falla = FallaDeToken::anonimo;
+    return std::nullopt;
+  }
+  auto r = verificarJwt(token, ajustes_.secreto_jwt, segundosUnix(), std::string("authenticated"), std::string("authenticated"));
+  if (!r.claims) {
+    falla = r.falla == FallaJwt::vencido ? FallaDeToken::vencido : FallaDeToken::invalido;
+    return std::nullopt;
+  }
+  const auto& c = *r.claims;
+  if (!c.contains("sub") || !c["sub"].is_string() || !c.contains("session_id") || !c["session_id"].is_string()) {
+    falla = FallaDeToken::invalido;
+    return std::nullopt;
+  }
+  auto fila = db.una(
+      "SELECT s.metodo, s.creado_en, c.correo, c.tipo FROM sesiones s JOIN cuentas c ON c.id = s.cuenta_id "
+      "WHERE s.id = ? AND s.cuenta_id = ? AND s.terminado_en IS NULL",
+      {c["session_id"], c["sub"]});
+  if (!fila) {
+    falla = FallaDeToken::sesionTerminada;
+    return std::nullopt;
+  }
+  Usuario u;
+  u.id = c["sub"].get<std::string>();
+  u.sesionId = c["session_id"].get<std::string>();
+  u.correo = fila->texto("correo");
+  u.tipo = fila->texto("tipo");
+  u.metodo = fila->texto("metodo");
+  u.sesionCreadaEn = fila->texto("creado_en");
+  return u;
+}
+
+std::vector<Membresia> Servicio::membresiasDe(datos::Conexion& db, const std::string& userId) {
+  std::vector<Membresia> v;
+  for (const auto& f : db.consultar(
+           "SELECT m.empresa_id, m.rol, m.estado, m.usuario, m.nombre_completo, m.permisos, e.estado AS estado_empresa "
+           "FROM miembros m JOIN empresas e ON e.id = m.empresa_id WHERE m.user_id = ?",
+           {userId})) {
+    Membresia m;
+    m.empresaId = f.texto("empresa_id");
+    m.rol = f.texto("rol");
+    m.estado = f.texto("estado");
+    m.estadoEmpresa = f.texto("estado_empresa");
+    m.usuario = f.texto("usuario");
+    m.nombreCompleto = f.textoOpcional("nombre_completo");
+    auto permisos = f.json("permisos");
+    if (permisos.is_array())
+      for (const auto& p : permisos)
+        if (p.is_string()) m.permisos.push_back(p.get<std::string>());
+    v.push_back(std::move(m));
+  }
+  return v;
+}
+
+Contexto Servicio::contextoRest(datos::Conexion& db, const httplib::Request& req) {
+  Contexto ctx;
+  ctx.ip = ipDe(req);
+  const std::string equipo = req.get_header_value("x-equipo");
+  if (esUuid(equipo)) ctx.equipo = nucleo::minusculas(equipo);
+  FallaDeToken falla;
+  auto u = usuarioDelToken(db, bearer(req), falla);
+  if (falla == FallaDeToken::vencido) throw ErrorServicio(401, "PGRST301", "JWT expired");
+  if (falla == FallaDeToken::invalido) throw ErrorServicio(401, "PGRST301", "JWT invalid");
+  if (falla == FallaDeToken::sesionTerminada) throw ErrorServicio(401, "PGRST301", "JWT session has ended");
+  if (u) {
+    ctx.membresias = membresiasDe(db, u->id);
+    ctx.usuario = std::move(u);
+  }
+  return ctx;
+}
+
+}  // namespace nube

@@ -1,0 +1,72 @@
+#pragma once
+// The whole cloud service: settings, database, mail, limits and the HTTP server with every
+// area's routes. tandara-nube and the embedded service (servicio_integrado.hpp) both run it.
+#include "acceso/contexto.hpp"
+#include "comun/ajustes.hpp"
+#include "comun/limitador.hpp"
+#include "datos/base.hpp"
+
+#include <httplib.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace nube {
+
+class Correo;
+
+// Why a bearer token did not give a signed-in user.
+enum class FallaDeToken { ninguna, anonimo, invalido, vencido, sesionTerminada };
+
+class Servicio {
+ public:
+  explicit Servicio(Ajustes ajustes);
+  ~Servicio();
+
+  const Ajustes& ajustes() const { return ajustes_; }
+  datos::Base& base() { return *base_; }
+  Correo& correo() { return *correo_; }
+  Limitador& limites() { return limites_; }
+  httplib::Server& http() { return http_; }
+
+  // Browser mode: also serve the interface's files from this folder.
+  void servirInterfaz(const std::filesystem::path& carpeta);
+
+  // Binds the listening socket; puerto 0 picks a free one. Returns the port.
+  int enlazar();
+  void atender();  // blocks until detener()
+  void detener();
+
+  // Creates the demo business when it is missing; true when it was created now.
+  bool sembrarDemo();
+
+  // The account behind a bearer token, with its live session.
+  std::optional<Usuario> usuarioDelToken(datos::Conexion& db, const std::string& token, FallaDeToken& falla);
+  // The caller of a /rest/v1 request; throws the PostgREST 401 for a bad token.
+  Contexto contextoRest(datos::Conexion& db, const httplib::Request& req);
+  // The caller's memberships, for a known account.
+  static std::vector<Membresia> membresiasDe(datos::Conexion& db, const std::string& userId);
+
+  static std::string bearer(const httplib::Request& req);
+  static std::string ipDe(const httplib::Request& req);
+
+ private:
+  void instalarCors();
+  Ajustes ajustes_;
+  std::unique_ptr<datos::Base> base_;
+  std::unique_ptr<Correo> correo_;
+  Limitador limites_;
+  httplib::Server http_;
+  std::optional<std::filesystem::path> interfaz_;
+};
+
+// Area route installers, called by the service's constructor.
+void instalarRutasRpc(Servicio& s);
+void instalarRutasTablas(Servicio& s);
+void instalarRutasAuth(Servicio& s);
+void instalarRutasFunciones(Servicio& s);
+void instalarRutasAlmacen(Servicio& s);
+
+}  // namespace nube

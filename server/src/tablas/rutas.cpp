@@ -1,0 +1,111 @@
+// GET /rest/v1/<tabla>: reads in the PostgREST query language. Writes go through procedures.
+#include "http/respuestas.hpp"
+#include "servicio.hpp"
+#include "tablas/sql.hpp"
+
+namespace nube {
+
+namespace {
+
+bool contiene(const std::string& t, const char* p) { return t.find(p) != std::string::npos; }
+
+// "Range: 0-9" (items) as offset and limit.
+void aplicarRango(const httplib::Request& req, Plan& plan) {
+  std::string r = req.get_header_value("Range");
+  if (r.empty()) return;
+  auto guion = r.find('-');
+  if (guion == std::string::npos) return;
+  try {
+    std::int64_t desde = std::stoll(r.substr(0, guion));
+    std::string resto = r.substr(guion + 1);
+    plan.desplazamiento = desde;
+    if (!resto.empty()) {
+      std::int64_t hasta = std::stoll(resto);
+      if (hasta < desde) throw ErrorServicio(416, "PGRST103", "Requested range not satisfiable");
+      plan.limite = std::min(plan.limite.value_or(FILAS_MAXIMAS), hasta - desde + 1);
+    }
+  } catch (const std::invalid_argument&) {
+  } catch (const std::out_of_range&) {
+  }
+}
+
+void leer(Servicio& s, const httplib::Request& req, httplib::Response& res, bool soloCabeceras) {
+  auto esquema = req.get_header_value("Accept-Profile");
+  if (!esquema.empty() && esquema != "public")
+    throw ErrorServicio(406, "PGRST106", "The schema must be one of the following: public");
+  const std::string tabla = req.matches[1];
+  std::vector<std::pair<std::string, std::string>> parametros(req.params.begin(), req.params.end());
+  Plan plan = leerConsulta(tabla, parametros);
+  aplicarRango(req, plan);
+  auto db = s.base().tomar();
+  Contexto ctx = s.contextoRest(*db, req);
+  if (!tablaExpuesta(tabla))
+    throw ErrorServicio(404, "PGRST205", "Could not find the table 'public." + tabla + "' in the schema cache");
+  if (ctx.anonimo()) throw ErrorServicio(401, "42501", "permission denied for table " + tabla);
+
+  datos::Transaccion t(*db, false);  // rows and count from one snapshot
+  SqlConsulta consulta = sqlDeLectura(plan, ctx);
+  auto filas = db->consultar(consulta.sql, consulta.parametros);
+  std::string cuerpo = "[";
+  for (std::size_t i = 0; i < filas.size(); ++i) {
+    if (i) cuerpo += ",";
+    cuerpo += filas[i].texto("fila");
+  }
+  cuerpo += "]";
+  std::string total = "*";
+  if (contiene(req.get_header_value("Prefer"), "count=")) {
+    SqlConsulta conteo = sqlDeConteo(plan, ctx);
+    total = std::to_string(db->valor(conteo.sql, conteo.parametros).get<std::int64_t>());
+  }
+  t.confirmar();
+
+  std::string rango = filas.empty() ? "*" : std::to_string(plan.desplazamiento) + "-" +
+                                                std::to_string(plan.desplazamiento + static_cast<std::int64_t>(filas.size()) - 1);
+  res.set_header("Content-Range", rango + "/" + total);
+  const std::string accept = req.get_header_value("Accept");
+  bool quitarNulos = contiene(accept, "nulls=stripped");
+  if (contiene(accept, "application/vnd.pgrst.object+json")) {
+    if (filas.size() != 1)
+      throw ErrorServicio(406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
+                          "The result contains " + std::to_string(filas.size()) + " rows");
+    std::string uno = filas[0].texto("fila");
+    if (quitarNulos) {
+      auto j = Json::parse(uno);
+      for (auto it = j.begin(); it != j.end();) it = it->is_null() ? j.erase(it) : std::next(it);
+      uno = j.dump();
+    }
+    enviarJsonTexto(res, 200, soloCabeceras ? "" : uno, "application/vnd.pgrst.object+json; charset=utf-8");
+    return;
+  }
+  if (quitarNulos) {
+    auto j = JsonOrdenado::parse(cuerpo);
+    for (auto& fila : j)
+      for (auto it = fila.begin(); it != fila.end();) it = it->is_null() ? fila.erase(it) : std::next(it);
+    cuerpo = j.dump();
+  }
+  enviarJsonTexto(res, 200, soloCabeceras ? "" : std::move(cuerpo));
+}
+
+}  // namespace
+
+void instalarRutasTablas(Servicio& s) {
+  const std::string ruta = R"(/rest/v1/([A-Za-z0-9_]+))";
+  s.http().Get(ruta, [&s](const httplib::Request& req, httplib::Response& res) {
+    conErrores(res, [&] { leer(s, req, res, req.method == "HEAD"); });
+  });
+  auto escritura = [&s](const httplib::Request& req, httplib::Response& res) {
+    conErrores(res, [&] {
+      const std::string tabla = req.matches[1];
+      auto db = s.base().tomar();
+      Contexto ctx = s.contextoRest(*db, req);
+      if (ctx.anonimo()) throw ErrorServicio(401, "42501", "permission denied for table " + tabla);
+      throw ErrorServicio(403, "42501", "permission denied for table " + tabla);
+    });
+  };
+  s.http().Post(ruta, escritura);
+  s.http().Patch(ruta, escritura);
+  s.http().Put(ruta, escritura);
+  s.http().Delete(ruta, escritura);
+}
+
+}  // namespace nube

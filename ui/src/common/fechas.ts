@@ -1,0 +1,44 @@
+// Dates as the PC and the business see them. Calendar arithmetic lives in the rules module
+// (sumarDias, diasEntre…); here only what needs the clock or the time-zone database.
+import type { Empresa } from '../session/tipos';
+
+export const ZONA_POR_OMISION = 'America/Mexico_City';
+// The zone the daily backup, the finances screen and the client import use for a business
+// without one.
+export const ZONA_POR_OMISION_MERIDA = 'America/Merida';
+
+const dos = (n: number) => String(n).padStart(2, '0');
+
+// The calendar day of a date text (its first 10 characters) as a local date at midnight.
+export function fechaLocal(fecha: string): Date {
+  const [a, m, d] = fecha.slice(0, 10).split('-').map(Number);
+  return new Date(a, m - 1, d);
+}
+
+// The date text of a local date, from its local year, month and day.
+export function textoFecha(fecha: Date): string {
+  return `${String(fecha.getFullYear()).padStart(4, '0')}-${dos(fecha.getMonth() + 1)}-${dos(fecha.getDate())}`;
+}
+
+// Today by the PC's clock and time zone.
+export function hoyLocal(): string {
+  return textoFecha(new Date());
+}
+
+const formatos = new Map<string, Intl.DateTimeFormat>();
+
+// The date of an instant in an IANA time zone.
+export function hoyEnZona(zona: string, instante: Date = new Date()): string {
+  let formato = formatos.get(zona);
+  if (!formato) {
+    formato = new Intl.DateTimeFormat('en-US', { timeZone: zona, year: 'numeric', month: '2-digit', day: '2-digit' });
+    formatos.set(zona, formato);
+  }
+  const partes = Object.fromEntries(formato.formatToParts(instante).map((p) => [p.type, p.value]));
+  return `${partes.year}-${partes.month}-${partes.day}`;
+}
+
+// Today of a business: the date in its zone, America/Mexico_City when it has none.
+export function hoyDeEmpresa(empresa: Pick<Empresa, 'zonaHoraria'> | null | undefined, omision = ZONA_POR_OMISION, instante?: Date): string {
+  return hoyEnZona(empresa?.zonaHoraria || omision, instante);
+}

@@ -1,0 +1,52 @@
+import type { ReactNode } from 'react';
+import { Navigate, Route, Routes } from 'react-router';
+import { useSesion } from '../session/sesion';
+import { EnConstruccion, SoloAdministrador } from './Avisos';
+import { PantallaInformes } from './Informes';
+import { modulo, type ClaveModulo } from './modulos';
+
+const enConstruccion = (clave: ClaveModulo) => <EnConstruccion modulo={modulo(clave)} />;
+
+// Administrator-only screens show their notice to everyone else.
+function SoloParaAdministrador({ aviso, children }: { aviso: string; children: ReactNode }) {
+  const { actual } = useSesion();
+  return actual?.rol === 'administrador' ? children : <SoloAdministrador aviso={aviso} />;
+}
+
+// Every screen route renders inside the shell; the modules replace their notice with their
+// screen as they are built.
+export function RutasDeLaAplicacion() {
+  return (
+    <Routes>
+      <Route path="/" element={enConstruccion('dashboard')} />
+      <Route path="/cobranza" element={enConstruccion('cobranza')} />
+      <Route path="/cobranza/:id" element={enConstruccion('cobranza')} />
+      <Route path="/atrasados" element={enConstruccion('atrasados')} />
+      <Route path="/tablero" element={<Navigate to="/atrasados" replace />} />
+      <Route path="/turno" element={enConstruccion('turno')} />
+      <Route path="/clientes" element={enConstruccion('clientes')} />
+      <Route path="/clientes/:id" element={enConstruccion('clientes')} />
+      <Route path="/historiales" element={enConstruccion('historiales')} />
+      <Route path="/historiales/:id" element={enConstruccion('historiales')} />
+      <Route path="/informes" element={<PantallaInformes />} />
+      <Route path="/caja" element={enConstruccion('caja')} />
+      <Route
+        path="/importar"
+        element={<SoloParaAdministrador aviso="Importar es solo para el administrador del negocio.">{enConstruccion('importar')}</SoloParaAdministrador>}
+      />
+      <Route
+        path="/exportar"
+        element={<SoloParaAdministrador aviso="Exportar es solo para el administrador del negocio.">{enConstruccion('exportar')}</SoloParaAdministrador>}
+      />
+      <Route
+        path="/administracion"
+        element={
+          <SoloParaAdministrador aviso="Administración es solo para el administrador del negocio.">
+            {enConstruccion('administracion')}
+          </SoloParaAdministrador>
+        }
+      />
+      <Route path="*" element={<Navigate to="/" replace />} />
+    </Routes>
+  );
+}
