@@ -54,6 +54,11 @@ async function crearEmpresa(pagina, { dueno, empresa, correo, contrasena }) {
   await pagina.getByRole('heading', { name: 'Confirma tu correo' }).waitFor();
   const reenvio = pagina.getByRole('button', { name: /^Mandar otro código en \d+ s$/ });
   assert.equal(await reenvio.isDisabled(), true);
+  const segundos = async () => Number(/en (\d+) s/.exec(await reenvio.textContent())[1]);
+  const antes = await segundos();
+  assert.ok(antes <= 60 && antes >= 55, String(antes));
+  await pagina.waitForTimeout(2100);
+  assert.ok((await segundos()) <= antes - 2, 'la cuenta regresiva baja cada segundo');
   const codigo = await codigoDelCorreo(servicio, correo.toLowerCase(), previos);
   await pagina.getByLabel('Código del correo').fill(codigo);
   await pagina.getByRole('button', { name: 'Crear empresa y entrar' }).click();

@@ -271,7 +271,7 @@ export function PantallaAcceso({ aviso = null }: { aviso?: string | null }) {
                   key={valor}
                   value={valor}
                   disabled={ocupado}
-                  className="h-8 rounded-[5px] text-sm font-medium text-texto-2 data-[state=active]:bg-superficie data-[state=active]:text-texto data-[state=active]:shadow-sm"
+                  className="h-8 rounded-[5px] text-sm font-medium text-texto-2 data-[state=active]:bg-superficie data-[state=active]:text-texto data-[state=active]:shadow-sm data-[state=active]:ring-1 data-[state=active]:ring-borde"
                 >
                   {etiqueta}
                 </Tabs.Trigger>

@@ -1,0 +1,35 @@
+#include "cobranza/vista_celda.hpp"
+
+#include "credito/cobros.hpp"
+#include "dinero/moneda.hpp"
+
+namespace nucleo {
+
+VistaCelda vistaDeCelda(const CeldaMovimiento& celda) {
+  VistaCelda v;
+  const bool conRegistro = celda.pago.has_value();
+  const bool pagado = conRegistro && esPago(celda.pago->estado);
+  const bool conEntregas = celda.abonosEntrega > 0;
+
+  if (pagado) v.marca = "✓", v.tono = "pago";
+  else if (conRegistro) v.marca = "F", v.tono = "falta";
+  else if (conEntregas && !celda.cuotaPendiente) v.marca = "A", v.tono = "entrega";
+  else v.marca = "+", v.tono = "vacia";
+
+  if (conEntregas || pagado) v.importe = formatoMonedaEn(celda.montoTotal, monedaActual());
+  else v.importe = conRegistro ? "Falta" : "Sin registro";
+
+  if (conEntregas) {
+    std::string d = "Incluye entrega";
+    if (conRegistro && !pagado) d += " · Falta";
+    else if (!conRegistro) d += celda.cuotaPendiente ? " · Cuota pendiente" : " · Sin cuota programada";
+    v.detalle = d;
+  }
+
+  v.etiqueta = "Cobro del " + celda.fecha + ": " + (conRegistro ? celda.pago->estado : "sin registro");
+  v.ayuda = conRegistro ? "Cobro " + celda.fecha + " · Capturado por " + celda.pago->capturadoPor.value_or("")
+                        : "Cobro " + celda.fecha + " sin registro · Toca para registrar el pago";
+  return v;
+}
+
+}  // namespace nucleo
