@@ -1,6 +1,6 @@
-# The cloud service driven by the real supabase-js client (server/tests/node), against a
-# tandara-nube started by the suite itself on a free loopback port.
+# supabase-js flows against a started tandara-nube (server/tests/node).
 set -euo pipefail
-[[ -x build/bin/tandara-nube ]] || { echo "Falta build/bin/tandara-nube"; exit 1; }
+[[ -x build/bin/tandara-nube ]] || { echo "tandara-nube no está compilado"; exit 1; }
 cd server/tests/node
-node --test --test-concurrency=1 .
+[[ -d node_modules/@supabase/supabase-js ]] || npm ci --no-audit --no-fund
+node --test --test-concurrency=1
