@@ -1,5 +1,7 @@
 #include "servicio.hpp"
 
+#include "libro/programador.hpp"
+
 #include "auth/jwt.hpp"
 #include "comun/cripto.hpp"
 #include "comun/tiempo.hpp"
@@ -100,6 +102,7 @@ Servicio::Servicio(Ajustes ajustes) : ajustes_(std::move(ajustes)) {
   instalarRutasAuth(*this);
   instalarRutasFunciones(*this);
   instalarRutasAlmacen(*this);
+  libro::iniciarCierres(*this);  // the ledger's period-close timer
 }
 
 Servicio::~Servicio() { detener(); }
@@ -181,6 +184,7 @@ int Servicio::enlazar() {
 void Servicio::atender() { http_.listen_after_bind(); }
 
 void Servicio::detener() {
+  libro::detenerCierres(*this);
   if (http_.is_running()) http_.stop();
 }
 

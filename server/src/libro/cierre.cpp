@@ -1,0 +1,127 @@
+#include "libro/cierre.hpp"
+
+#include "acceso/auditoria.hpp"
+#include "calendario/fechas.hpp"
+#include "comun/tiempo.hpp"
+#include "credito/condiciones.hpp"
+#include "libro/cuenta.hpp"
+#include "libro/dinero.hpp"
+
+namespace libro {
+
+using nube::datos::Conexion;
+
+namespace {
+
+std::string instanteTexto(std::int64_t unix) {
+  return nube::instanteIso(nube::Reloj::time_point(std::chrono::seconds(unix)));
+}
+
+// Writes the automatic misses of one period; returns how many.
+int cerrarPeriodo(Conexion& db, const Negocio& n, const std::string& desde, const std::string& hasta,
+                  std::int64_t cierre, const std::string& hoy) {
+  const std::string instante = instanteTexto(cierre);
+  int faltas = 0;
+  auto ids = db.consultar(
+      "SELECT id FROM clientes WHERE empresa_id = ? AND estado_credito = 'Activo' AND saldo_actual > 0 ORDER BY id",
+      {n.id});
+  for (const auto& fila : ids) {
+    auto cuenta = cargarCuenta(db, n.id, fila.entero("id"));
+    if (!cuenta) continue;
+    auto& c = *cuenta;
+    // Only cycles that had started by the end of the period.
+    std::string inicioCiclo;
+    for (const auto& m : c.movimientos)
+      if (m.secuencia == c.inicioCiclo) inicioCiclo = m.fecha;
+    if (inicioCiclo.empty() || inicioCiclo > hasta) continue;
+    const auto& k = c.cliente;
+    std::string d = k.ancla ? *k.ancla : nucleo::siguienteDiaDeCobro(k.inicioCredito.value_or(hasta), n.diaCobro);
+    const int largo = nucleo::diasDelPeriodo(k.frecuencia);
+    if (d < desde) d = nucleo::sumarDias(d, ((nucleo::diasEntre(d, desde) + largo - 1) / largo) * largo);
+    const auto ocupadas = c.fechasOcupadas();
+    std::vector<std::string> pendientes;
+    for (; d <= hasta; d = nucleo::sumarDias(d, largo))
+      if (!ocupadas.count(d) && !enPausa(k, d)) pendientes.push_back(d);
+    if (pendientes.empty()) continue;
+    const Json antes = Json{{"estado_credito", k.estado}, {"saldo_actual", nucleo::deCentavos(k.saldo)}};
+    std::vector<long long> nuevos;
+    for (const auto& fecha : pendientes) {
+      RegistroLibro r;
+      r.id = siguienteId(db, n.id, "pagos");
+      r.fecha = fecha;
+      r.fechaOrden = hasta;
+      r.secuencia = siguienteSecuencia(db, n.id);
+      r.estado = "Falta";
+      c.registros.push_back(r);
+      DatosRegistro dr;
+      dr.fechaRecepcion = hasta;
+      dr.capturadoPor = CAPTURA_AUTOMATICA;
+      dr.origen = "cierre";
+      c.datos.push_back(dr);
+      c.registrosNuevos.push_back({r.id, Json{{"fecha_recepcion", hasta},
+                                              {"capturado_por", CAPTURA_AUTOMATICA},
+                                              {"capturado_en", instante},
+                                              {"registrado_en", instante},
+                                              {"origen", "cierre"},
+                                              {"pago_minimo_aplicado", k.pagoMinimo}}});
+      nuevos.push_back(r.id);
+    }
+    asentar(c, n, hoy);
+    guardarCuenta(db, c);
+    for (long long id : nuevos) {
+      const RegistroLibro* r = c.registro(id);
+      nube::EntradaDeAuditoria e;
+      e.entidad = "cliente";
+      e.entidadId = c.cliente.id;
+      e.accion = "falta_automatica";
+      e.clienteId = c.cliente.id;
+      e.antes = antes;
+      e.despues = Json{{"estado", "Falta"},
+                       {"fecha", r->fecha},
+                       {"mora", nucleo::deCentavos(r->mora())},
+                       {"interes", nucleo::deCentavos(r->interes())},
+                       {"saldo_actual", nucleo::deCentavos(c.cliente.saldo)},
+                       {"proxima_fecha", c.cliente.proximaFecha ? Json(*c.cliente.proximaFecha) : Json()}};
+      nube::auditar(db, nube::Contexto{}, n.id, instante, e);
+      ++faltas;
+    }
+  }
+  db.ejecutar(
+      "INSERT OR REPLACE INTO cierres_periodo (empresa_id, cobro, desde, hasta, cierre_en, procesado_en, "
+      "faltas_marcadas) VALUES (?,?,?,?,?,?,?)",
+      {n.id, n.cobroDe(desde), desde, hasta, instante, nube::ahoraIso(), faltas});
+  return faltas;
+}
+
+}  // namespace
+
+std::optional<std::string> cerradoHasta(Conexion& db, const std::string& empresa) {
+  auto v = db.valor("SELECT cerrado_hasta FROM libro_empresas WHERE empresa_id = ?", {empresa});
+  if (v.is_string()) return v.get<std::string>();
+  return std::nullopt;
+}
+
+int cerrarPeriodosVencidos(Conexion& db, const Negocio& n, std::int64_t unix) {
+  const std::string hoy = n.hoy(unix);
+  auto hasta = cerradoHasta(db, n.id);
+  if (!hasta) {
+    // A business's first ledger call: the periods already over had nothing to close.
+    std::string fin = nucleo::sumarDias(n.inicioDe(hoy), -1);
+    if (n.cierreDe(n.finDe(hoy)) <= unix) fin = n.finDe(hoy);
+    db.ejecutar("INSERT INTO libro_empresas (empresa_id, cerrado_hasta) VALUES (?, ?)", {n.id, fin});
+    return 0;
+  }
+  int faltas = 0;
+  for (int vueltas = 0; vueltas < 1000; ++vueltas) {
+    const std::string desde = nucleo::sumarDias(*hasta, 1);
+    const std::string fin = n.finDe(desde);
+    const std::int64_t cierre = n.cierreDe(fin);
+    if (cierre > unix) break;
+    faltas += cerrarPeriodo(db, n, desde, fin, cierre, hoy);
+    db.ejecutar("UPDATE libro_empresas SET cerrado_hasta = ? WHERE empresa_id = ?", {fin, n.id});
+    hasta = fin;
+  }
+  return faltas;
+}
+
+}  // namespace libro

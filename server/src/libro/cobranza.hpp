@@ -1,0 +1,56 @@
+#pragma once
+// Recording a collection: the plan (charges, debt, suggested amount, revision) and the
+// registration that checks the plan is still current. The offline queue records through
+// the same steps.
+#include "libro/operacion.hpp"
+
+#include <optional>
+#include <string>
+
+namespace libro {
+
+struct PlanCobro {
+  std::string estado;  // Pago or Falta
+  std::string fecha;
+  std::string fechaCargos;
+  std::optional<std::string> proximaFecha;
+  Centavos saldoAnterior = 0;
+  Centavos interes = 0;
+  Centavos mora = 0;
+  Centavos total = 0;
+  Centavos sugerido = 0;
+  std::string revision;
+};
+
+// Refuses with the availability texts when the type cannot be recorded today.
+void comprobarDisponible(const Operacion& op, const Cuenta& c, const std::string& estado);
+// The plan of a record of `estado` at `fecha`, received on `recepcion`.
+PlanCobro planDeCobro(const Operacion& op, const Cuenta& c, const std::string& estado, const std::string& fecha,
+                      const std::string& recepcion);
+PlanCobro planDelDia(const Operacion& op, const Cuenta& c, const std::string& estado);
+Json planJson(const Cuenta& c, const PlanCobro& p);
+
+struct Captura {
+  std::string estado;
+  std::string fecha;
+  std::string recepcion;
+  Centavos monto = 0;
+  std::optional<std::string> forma;
+  bool bajoMinimo = false;
+  std::string capturadoEn;
+  std::string origen;  // cobranza, cola, atrasada
+  std::optional<std::string> motivoCorreccion;
+};
+
+// Adds the record, replays the account and writes it; refuses when the replay finds a
+// later payment above its debt. Returns the new record's id.
+long long registrarCaptura(const Operacion& op, Cuenta& c, const Captura& k);
+// The lower of the minimum and the debt, above which a payment is not "below the minimum".
+bool esBajoMinimo(Centavos monto, Centavos minimo, Centavos deuda);
+// The suggested amount: the minimum, else the median of recent instalments, else the
+// business's suggestion, bounded by the debt.
+Centavos sugeridoDe(const Cuenta& c, const Negocio& n, Centavos total);
+// Amount validation of the collection dialog, on whole cents.
+std::optional<std::string> validarMonto(const Json& monto, Centavos total);
+
+}  // namespace libro
