@@ -205,9 +205,12 @@ TEST_F(Ventana, ElProgramaAbreLaVentanaMainConSuTamanoYSuMinimo) {
   EXPECT_NE(hints.find("com.morvikforge.tandara"), std::string::npos) << hints.substr(0, 400);
   EXPECT_NE(hints.find("minimum size: 360 by 600"), std::string::npos) << hints;
   EXPECT_NE(hints.find("_NET_WM_ICON(CARDINAL)"), std::string::npos) << hints.substr(0, 400);
+  // A termination request closes the window and the program ends normally.
   kill(pid, SIGTERM);
   int estado = 0;
   waitpid(pid, &estado, 0);
+  EXPECT_TRUE(WIFEXITED(estado)) << "terminó por la señal " << WTERMSIG(estado);
+  EXPECT_EQ(WEXITSTATUS(estado), 0);
 }
 
 }  // namespace

@@ -7,12 +7,15 @@
 #include <cstring>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace tandara {
 
-void escribirBytes(const std::filesystem::path& ruta, const std::vector<std::uint8_t>& datos) {
+void escribirBytes(const std::filesystem::path& ruta, const std::vector<std::uint8_t>& datos, bool aDisco) {
   std::FILE* f = std::fopen(ruta.c_str(), "wb");
   if (!f) throw FallaDelSistema(std::strerror(errno));
-  const bool escrito = datos.empty() || std::fwrite(datos.data(), 1, datos.size(), f) == datos.size();
+  bool escrito = datos.empty() || std::fwrite(datos.data(), 1, datos.size(), f) == datos.size();
+  if (escrito && aDisco) escrito = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
   const int errorEscritura = errno;
   const bool cerrado = std::fclose(f) == 0;
   if (!escrito) throw FallaDelSistema(std::strerror(errorEscritura));

@@ -68,7 +68,7 @@ nucleo::Json respaldoGuardar(Plataforma& plataforma, const nucleo::Json& args) {
   const auto destino = carpeta / nombre;
   const auto temporal = carpeta / (nombre + ".tmp");
   try {
-    escribirBytes(temporal, datos);
+    escribirBytes(temporal, datos, /*aDisco=*/true);
   } catch (const FallaDelSistema& e) {
     throw ErrorDeComando(std::string("No se pudo guardar el respaldo: ") + e.what());
   }

@@ -5,9 +5,11 @@
 #include "plataforma/ventana.hpp"
 #include "puente/guion_puente.hpp"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <csignal>
 #include <iostream>
 #include <memory>
 
@@ -248,6 +250,13 @@ void VentanaGtk::construir() {
     g_object_unref(icono);
   }
   g_signal_connect(ventana_, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  // Ctrl+C in a terminal or a session logout closes the window like the user would, so the
+  // embedded service still stops in order.
+  for (int senal : {SIGINT, SIGTERM, SIGHUP})
+    g_unix_signal_add(senal, [](gpointer datos) -> gboolean {
+      gtk_window_close(GTK_WINDOW(static_cast<VentanaGtk*>(datos)->ventana_));
+      return G_SOURCE_REMOVE;
+    }, this);
   gtk_container_add(GTK_CONTAINER(ventana_), GTK_WIDGET(vista_));
   gtk_widget_show_all(ventana_);
 
