@@ -57,7 +57,8 @@ describe.skipIf(!hayServicio)('ProveedorSesion', () => {
     await act(() => entrarConCodigo(` ${accesos.colaborador.codigo.toUpperCase()} `, accesos.colaborador.usuario.toUpperCase(), accesos.colaborador.contrasena));
     await waitFor(() => expect(screen.getByTestId('estado')).toHaveTextContent(accesos.colaborador.codigo), { timeout: 10_000 });
     expect(ultimo.actual?.rol).toBe('cajero');
-    expect(localStorage.getItem('tandara.empresaSeleccionada')).toBe(ultimo.actual?.empresa.id);
+    // The selection is stored by an effect after the render.
+    await waitFor(() => expect(localStorage.getItem('tandara.empresaSeleccionada')).toBe(ultimo.actual?.empresa.id));
     expect(nucleo.monedaActual().codigo).toBe(ultimo.actual?.empresa.moneda);
     const antes = lecturasDeMiembros(lecturas);
     expect(antes).toBe(1);
@@ -70,7 +71,7 @@ describe.skipIf(!hayServicio)('ProveedorSesion', () => {
 
     await act(() => ultimo.salir());
     await waitFor(() => expect(ultimo.sesion).toBeNull());
-    expect(localStorage.getItem('tandara.empresaSeleccionada')).toBeNull();
+    await waitFor(() => expect(localStorage.getItem('tandara.empresaSeleccionada')).toBeNull());
     expect(nucleo.monedaActual().codigo).toBe('MXN');
     lecturas.mockRestore();
     vista.unmount();
@@ -81,7 +82,7 @@ describe.skipIf(!hayServicio)('ProveedorSesion', () => {
     const vista = await montar();
     await act(() => entrarConCorreo(accesos.admin.correo, accesos.admin.contrasena));
     await waitFor(() => expect(ultimo.actual?.rol).toBe('administrador'), { timeout: 10_000 });
-    expect(localStorage.getItem('tandara.empresaSeleccionada')).toBe(ultimo.actual?.empresa.id);
+    await waitFor(() => expect(localStorage.getItem('tandara.empresaSeleccionada')).toBe(ultimo.actual?.empresa.id));
     await act(() => ultimo.salir());
     vista.unmount();
   });
