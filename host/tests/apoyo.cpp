@@ -47,9 +47,13 @@ CasaTemporal::~CasaTemporal() {
       setenv(nombre.c_str(), valor.c_str(), 1);
     }
   }
-  std::error_code e;
-  fs::permissions(raiz_, fs::perms::owner_all, fs::perm_options::add, e);
-  fs::remove_all(raiz_, e);
+  // A detached xdg-open stand-in may still append to its log while the folder goes away.
+  for (int intento = 0; intento < 40; ++intento) {
+    std::error_code e;
+    fs::remove_all(raiz_, e);
+    if (!fs::exists(raiz_, e)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 
 void CasaTemporal::carpetasDeUsuario(const std::vector<std::string>& lineas) const {
