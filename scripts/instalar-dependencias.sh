@@ -34,7 +34,7 @@ if ((${#faltan[@]})); then
 fi
 
 # npm ci only when the lock changed since the last install.
-for dir in "$raiz" "$raiz/ui"; do
+for dir in "$raiz" "$raiz/ui" "$raiz/server/tests/node"; do
   [[ -f "$dir/package-lock.json" ]] || continue
   sello="$dir/node_modules/.package-lock.json"
   if [[ ! -f "$sello" || "$dir/package-lock.json" -nt "$sello" ]]; then

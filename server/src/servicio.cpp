@@ -66,6 +66,18 @@ bool sinClave(const httplib::Request& req) {
          req.path == "/auth/v1/recuperar";
 }
 
+// Housekeeping at start: stored answers of idempotent requests live 90 days, the mail
+// delivery log 30 days; spent codes and the refresh tokens of long-ended sessions go.
+void limpiar(datos::Conexion& db) {
+  auto antes = [](int dias) { return instanteIso(Reloj::now() - std::chrono::hours(24 * dias)); };
+  datos::Transaccion t(db);
+  db.ejecutar("DELETE FROM solicitudes WHERE creado_en < ?", {antes(90)});
+  db.ejecutar("DELETE FROM correos_enviados WHERE enviado_en < ?", {antes(30)});
+  db.ejecutar("DELETE FROM codigos_un_uso WHERE vence_en < ?", {antes(1)});
+  db.ejecutar("DELETE FROM tokens_renovacion WHERE sesion_id IN (SELECT id FROM sesiones WHERE terminado_en < ?)", {antes(30)});
+  t.confirmar();
+}
+
 }  // namespace
 
 Servicio::Servicio(Ajustes ajustes) : ajustes_(std::move(ajustes)) {
@@ -75,6 +87,7 @@ Servicio::Servicio(Ajustes ajustes) : ajustes_(std::move(ajustes)) {
   {
     auto db = base_->tomar();
     datos::migrar(*db);
+    limpiar(*db);
   }
   correo_ = std::make_unique<Correo>(ajustes_);
 

@@ -85,8 +85,9 @@ describe('armazón de la aplicación', { concurrency: false }, () => {
 
     // The header's pill goes to the shift close and is highlighted there.
     await p.getByRole('banner').getByRole('link', { name: 'Cerrar turno' }).click();
-    assert.equal(await ruta(p), '#/turno');
-    assert.equal(await p.getByRole('banner').getByRole('link', { name: 'Cerrar turno' }).getAttribute('aria-current'), 'page');
+    await p.waitForFunction(() => location.hash === '#/turno');
+    // The highlight follows on the next render: wait for it rather than read it at once.
+    await p.getByRole('banner').locator('a[aria-current="page"]', { hasText: 'Cerrar turno' }).waitFor();
 
     // The user menu: name, "@user · vVersion" and the entries in order.
     await p.getByRole('button', { name: /^Menú de / }).click();

@@ -1,4 +1,6 @@
 // GET /rest/v1/<tabla>: reads in the PostgREST query language. Writes go through procedures.
+// Pages come as offset and limit (what supabase-js sends for .range()); a Range header in
+// rows is not read, because the HTTP library answers any Range other than bytes with 416.
 #include "http/respuestas.hpp"
 #include "servicio.hpp"
 #include "tablas/sql.hpp"
@@ -9,26 +11,6 @@ namespace {
 
 bool contiene(const std::string& t, const char* p) { return t.find(p) != std::string::npos; }
 
-// "Range: 0-9" (items) as offset and limit.
-void aplicarRango(const httplib::Request& req, Plan& plan) {
-  std::string r = req.get_header_value("Range");
-  if (r.empty()) return;
-  auto guion = r.find('-');
-  if (guion == std::string::npos) return;
-  try {
-    std::int64_t desde = std::stoll(r.substr(0, guion));
-    std::string resto = r.substr(guion + 1);
-    plan.desplazamiento = desde;
-    if (!resto.empty()) {
-      std::int64_t hasta = std::stoll(resto);
-      if (hasta < desde) throw ErrorServicio(416, "PGRST103", "Requested range not satisfiable");
-      plan.limite = std::min(plan.limite.value_or(FILAS_MAXIMAS), hasta - desde + 1);
-    }
-  } catch (const std::invalid_argument&) {
-  } catch (const std::out_of_range&) {
-  }
-}
-
 void leer(Servicio& s, const httplib::Request& req, httplib::Response& res, bool soloCabeceras) {
   auto esquema = req.get_header_value("Accept-Profile");
   if (!esquema.empty() && esquema != "public")
@@ -36,7 +18,6 @@ void leer(Servicio& s, const httplib::Request& req, httplib::Response& res, bool
   const std::string tabla = req.matches[1];
   std::vector<std::pair<std::string, std::string>> parametros(req.params.begin(), req.params.end());
   Plan plan = leerConsulta(tabla, parametros);
-  aplicarRango(req, plan);
   auto db = s.base().tomar();
   Contexto ctx = s.contextoRest(*db, req);
   if (!tablaExpuesta(tabla))

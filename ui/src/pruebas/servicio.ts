@@ -1,7 +1,7 @@
 // Starts the real cloud service for an interface test file; the same helper as the browser
 // tests use.
 // @ts-expect-error plain JavaScript helper shared with the end-to-end tests
-import { iniciarServicio as iniciar, raiz } from '../../e2e/servicio.mjs';
+import { iniciarServicio as iniciar, codigoDelCorreo as codigo, raiz } from '../../e2e/servicio.mjs';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 
@@ -9,6 +9,7 @@ export interface ServicioDePrueba {
   url: string;
   clave: string;
   salida(): string;
+  correos(): { para: string; asunto: string; texto: string }[];
   detener(): Promise<void>;
 }
 
@@ -28,4 +29,9 @@ export function accesosDemo(salida: string) {
     admin: { correo: admin[1], contrasena: admin[2] },
     colaborador: { codigo: colaborador[1].replace(/,$/, ''), usuario: colaborador[2].replace(/,$/, ''), contrasena: colaborador[3] },
   };
+}
+
+// Waits for a mail to this address (after the first `despuesDe`) and returns its 6-digit code.
+export function codigoDelCorreo(servicio: ServicioDePrueba, para: string, despuesDe = 0): Promise<string> {
+  return codigo(servicio, para, despuesDe) as Promise<string>;
 }

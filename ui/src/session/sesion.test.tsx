@@ -2,9 +2,9 @@
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { act, render, screen, waitFor } from '@testing-library/react';
 import { nucleo } from '../common/nucleo';
-import { accesosDemo, hayServicio, iniciarServicio, type ServicioDePrueba } from '../pruebas/servicio';
-import { clienteNube, configurarNube } from './nube';
-import { entrarConCodigo, entrarConCorreo } from './cuentas';
+import { accesosDemo, codigoDelCorreo, hayServicio, iniciarServicio, type ServicioDePrueba } from '../pruebas/servicio';
+import { clienteNube, clienteRegistro, configurarNube } from './nube';
+import { crearEmpresa, enviarCodigoRegistro, entrarConCodigo, entrarConCorreo } from './cuentas';
 import { ProveedorSesion, useSesion } from './sesion';
 import type { ContextoSesion } from './tipos';
 
@@ -57,7 +57,8 @@ describe.skipIf(!hayServicio)('ProveedorSesion', () => {
     await act(() => entrarConCodigo(` ${accesos.colaborador.codigo.toUpperCase()} `, accesos.colaborador.usuario.toUpperCase(), accesos.colaborador.contrasena));
     await waitFor(() => expect(screen.getByTestId('estado')).toHaveTextContent(accesos.colaborador.codigo), { timeout: 10_000 });
     expect(ultimo.actual?.rol).toBe('cajero');
-    expect(localStorage.getItem('tandara.empresaSeleccionada')).toBe(ultimo.actual?.empresa.id);
+    // The selection is stored by an effect after the render.
+    await waitFor(() => expect(localStorage.getItem('tandara.empresaSeleccionada')).toBe(ultimo.actual?.empresa.id));
     expect(nucleo.monedaActual().codigo).toBe(ultimo.actual?.empresa.moneda);
     const antes = lecturasDeMiembros(lecturas);
     expect(antes).toBe(1);
@@ -70,7 +71,7 @@ describe.skipIf(!hayServicio)('ProveedorSesion', () => {
 
     await act(() => ultimo.salir());
     await waitFor(() => expect(ultimo.sesion).toBeNull());
-    expect(localStorage.getItem('tandara.empresaSeleccionada')).toBeNull();
+    await waitFor(() => expect(localStorage.getItem('tandara.empresaSeleccionada')).toBeNull());
     expect(nucleo.monedaActual().codigo).toBe('MXN');
     lecturas.mockRestore();
     vista.unmount();
@@ -81,9 +82,33 @@ describe.skipIf(!hayServicio)('ProveedorSesion', () => {
     const vista = await montar();
     await act(() => entrarConCorreo(accesos.admin.correo, accesos.admin.contrasena));
     await waitFor(() => expect(ultimo.actual?.rol).toBe('administrador'), { timeout: 10_000 });
-    expect(localStorage.getItem('tandara.empresaSeleccionada')).toBe(ultimo.actual?.empresa.id);
+    await waitFor(() => expect(localStorage.getItem('tandara.empresaSeleccionada')).toBe(ultimo.actual?.empresa.id));
     await act(() => ultimo.salir());
     vista.unmount();
+  });
+
+  it('crear empresa: el cliente de registro nunca se queda con la sesión, falle o no la creación', async () => {
+    const correo = 'nueva.duena@ejemplo.mx';
+    const datos = { nombreDueno: 'Nueva Dueña', nombreEmpresa: 'Créditos Nuevos', correo: ` ${correo.toUpperCase()} `, codigo: '', contrasena: 'clave-nueva-1' };
+    await enviarCodigoRegistro(datos.correo);
+    const codigo = await codigoDelCorreo(servicio, correo);
+    await expect(crearEmpresa({ ...datos, codigo: '000000' === codigo ? '111111' : '000000' })).rejects.toThrow(
+      'El código no es correcto o ya venció. Revisa el último correo o pide otro código.',
+    );
+    // A refusal of the function after a good code: its own sentence, and the session is gone.
+    await expect(crearEmpresa({ ...datos, nombreEmpresa: ' x ', codigo: ` ${codigo.slice(0, 3)}-${codigo.slice(3)} ` })).rejects.toThrow(
+      'Escribe el nombre de tu empresa (al menos 2 letras).',
+    );
+    expect((await clienteRegistro().auth.getSession()).data.session).toBeNull();
+    expect((await clienteNube().auth.getSession()).data.session).toBeNull();
+
+    await enviarCodigoRegistro(correo);
+    const otro = await codigoDelCorreo(servicio, correo, 1);
+    await crearEmpresa({ ...datos, codigo: otro });
+    expect((await clienteRegistro().auth.getSession()).data.session).toBeNull();
+    const principal = (await clienteNube().auth.getSession()).data.session;
+    expect(principal?.user.email).toBe(correo);
+    await clienteNube().auth.signOut();
   });
 
   it('las credenciales equivocadas dan su mensaje', async () => {
