@@ -121,6 +121,13 @@ TEST_F(Http, EquipoRegistrarGuardaElEquipoYSuVersion) {
   EXPECT_EQ(f->texto("version"), "2.0.16");
   EXPECT_EQ(f->entero("build"), 2000016);
   EXPECT_FALSE(db->una("SELECT ultimo_acceso FROM miembros WHERE user_id = ?", {e.cajeroId})->nulo("ultimo_acceso"));
+  // A device that only travels in x-equipo is noted as seen, and grants nothing.
+  const std::string otro = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
+  auto conCabecera = h;
+  conCabecera.emplace("x-equipo", otro);
+  c.Post("/rest/v1/rpc/equipo_registrar", conCabecera,
+         Json{{"p_empresa", e.id}, {"p_equipo", nullptr}, {"p_plataforma", nullptr}, {"p_nombre", nullptr}}.dump(), "application/json");
+  EXPECT_FALSE(db->valor("SELECT visto_en FROM equipos_miembro WHERE equipo_id = ? AND user_id = ?", {otro, e.cajeroId}).is_null());
   // Another business's id is refused in Spanish.
   auto otra = prueba::crearEmpresaDePrueba(*s.servicio, "Ajena");
   auto ajena = c.Post("/rest/v1/rpc/equipo_registrar", h,

@@ -1,5 +1,8 @@
 #include "acceso/auditoria.hpp"
 
+#include "comun/cripto.hpp"
+#include "comun/texto.hpp"
+
 namespace nube {
 
 void auditar(datos::Conexion& db, const Contexto& ctx, const std::string& empresaId, const std::string& instante,
@@ -14,7 +17,9 @@ void auditar(datos::Conexion& db, const Contexto& ctx, const std::string& empres
       usuario = u;
     }
   }
-  nlohmann::json disp = ctx.equipo ? nlohmann::json(*ctx.equipo) : (equipo ? nlohmann::json(*equipo) : nlohmann::json());
+  // The device is information, never a credential: only a well-formed id is kept.
+  nlohmann::json disp = ctx.equipo ? nlohmann::json(*ctx.equipo)
+                                   : (equipo && esUuid(*equipo) ? nlohmann::json(nucleo::minusculas(*equipo)) : nlohmann::json());
   auto comoTexto = [](const nlohmann::json& j) { return j.is_null() ? nlohmann::json() : nlohmann::json(j.dump()); };
   db.ejecutar(
       "INSERT INTO auditoria (empresa_id, entidad, entidad_id, accion, cliente_id, usuario, user_id, equipo, "

@@ -3,6 +3,8 @@
 #include "rpc/registro.hpp"
 #include "servicio.hpp"
 
+#include "comun/tiempo.hpp"
+
 namespace nube {
 
 namespace {
@@ -12,6 +14,25 @@ void comprobarEsquema(const httplib::Request& req, const char* cabecera) {
   auto esquema = req.get_header_value(cabecera);
   if (!esquema.empty() && esquema != "public")
     throw ErrorServicio(406, "PGRST106", "The schema must be one of the following: public");
+}
+
+// A device seen through x-equipo is noted for the member screen, at most once per 10 minutes
+// per business, user and device. It is information only and never fails the request.
+void anotarEquipoVisto(Servicio& s, datos::Conexion& db, const Contexto& ctx, const Json& cuerpo) {
+  if (!ctx.equipo || !ctx.usuario || !cuerpo.contains("p_empresa") || !cuerpo["p_empresa"].is_string()) return;
+  std::string empresa = cuerpo["p_empresa"].get<std::string>();
+  if (!ctx.membresia(empresa)) return;
+  const std::string clave = "visto:" + empresa + ":" + ctx.usuario->id + ":" + *ctx.equipo;
+  auto desde = s.limites().segundosDesdeElUltimo(clave);
+  if (desde >= 0 && desde < 600) return;
+  s.limites().registrar(clave);
+  try {
+    db.ejecutar(
+        "INSERT INTO equipos_miembro (empresa_id, user_id, equipo_id, visto_en) VALUES (?,?,?,?) "
+        "ON CONFLICT (empresa_id, user_id, equipo_id) DO UPDATE SET visto_en = excluded.visto_en",
+        {empresa, ctx.usuario->id, *ctx.equipo, ahoraIso()});
+  } catch (const std::exception&) {
+  }
 }
 
 }  // namespace
@@ -29,6 +50,7 @@ void instalarRutasRpc(Servicio& s) {
       auto db = s.base().tomar();
       Contexto ctx = s.contextoRest(*db, req);
       Json resultado = ejecutarProcedimiento(*db, ctx, s.ajustes(), nombre, cuerpo);
+      anotarEquipoVisto(s, *db, ctx, cuerpo);
       if (req.get_header_value("Accept").find("application/vnd.pgrst.object+json") != std::string::npos &&
           resultado.is_array()) {
         if (resultado.size() != 1)
