@@ -98,8 +98,6 @@ Json crear(nube::Llamada& ll, bool conAbono) {
   if (abono) agregarAbonoEntrega(c, op, creditoId, *abono, abono->cubrePrimerCobro ? std::optional(primerCobro) : std::nullopt);
   asentar(c, op.negocio, op.hoy);
   guardarCuenta(ll.db, c);
-  if (k.plazo) ll.db.ejecutar("UPDATE disposiciones SET plazo_objetivo_periodos = ? WHERE empresa_id = ? AND id = ?",
-                              {*k.plazo, op.empresa(), creditoId});
   op.auditarCliente("crear", id, nullptr,
                     Json{{"nombre", datos["nombre"]},
                          {"saldo_actual", dinero(c.cliente.saldo)},

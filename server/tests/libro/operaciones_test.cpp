@@ -84,4 +84,20 @@ TEST_F(Libro, DescartarUnaCapturaSeGuardaUnaVez) {
   EXPECT_EQ(fila("SELECT COUNT(*) AS n FROM pagos WHERE empresa_id = ?", {e.id})["n"], 0);
 }
 
+// A miss captured offline for a date the close already marked is adopted, not doubled.
+TEST_F(Libro, FaltaSinConexionAdoptaLaFaltaAutomatica) {
+  long long c = alta("Tere Adopción", credito(1000, {{"mora_tipo", "Monto fijo"}, {"mora_valor", 50}}));
+  cerrar("2026-01-15 21:00");
+  EXPECT_DOUBLE_EQ(saldo(c), 1050);
+  Json op{{"tipo", "cobro"}, {"cliente_id", c}, {"estado", "Falta"}, {"monto", 0}, {"forma_pago", nullptr},
+          {"confirmar_menor", false}, {"capturado_en", local("2026-01-11 18:00")}, {"fecha", "2026-01-11"},
+          {"saldo_visto", 1000}, {"estado_visto", "Activo"}};
+  Json r = llamar("cola_aplicar", {{"p_op", op}}, "2026-01-16 09:00", &cajero);
+  EXPECT_EQ(r["estado"], "aplicado") << r.dump();
+  EXPECT_DOUBLE_EQ(saldo(c), 1050);
+  auto falta = fila("SELECT * FROM pagos WHERE empresa_id = ? AND cliente_id = ?", {e.id, c});
+  EXPECT_EQ(falta["capturado_por"], "caja");
+  EXPECT_EQ(fila("SELECT COUNT(*) AS n FROM pagos WHERE empresa_id = ? AND cliente_id = ?", {e.id, c})["n"], 1);
+}
+
 }  // namespace prueba

@@ -3,7 +3,17 @@
 // refusals (permissions, another business, a stale plan, a reused identifier).
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { ADMIN_DEMO, COBRADOR_DEMO, arrancarServicio, clienteDe } from './ayuda.mjs';
+import { iniciarServicio } from './servicio.mjs';
+
+const ADMIN_DEMO = { email: 'admin@demo.example', password: 'demo1234' };
+const COBRADOR_DEMO = { email: 'cobrador+demo@acceso.tandara.invalid', password: 'demo1234' };
+
+async function entrar(acceso) {
+  const c = servicio.cliente();
+  const { error } = await c.auth.signInWithPassword(acceso);
+  if (error) throw error;
+  return c;
+}
 
 let servicio, admin, cobrador, empresa, hoy;
 
@@ -23,9 +33,9 @@ async function alta(nombre, extra) {
 }
 
 before(async () => {
-  servicio = await arrancarServicio();
-  admin = await clienteDe(servicio, ADMIN_DEMO);
-  cobrador = await clienteDe(servicio, COBRADOR_DEMO);
+  servicio = await iniciarServicio({ demo: 1 });
+  admin = await entrar(ADMIN_DEMO);
+  cobrador = await entrar(COBRADOR_DEMO);
   const { data } = await admin.from('miembros').select('empresa_id');
   empresa = data[0].empresa_id;
   hoy = new Intl.DateTimeFormat('en-CA', { timeZone: 'America/Mexico_City' }).format(new Date());
