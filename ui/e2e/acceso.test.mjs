@@ -1,7 +1,7 @@
 // Sign-in and access end to end: Debian's Chromium against the real cloud service.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { abrirNavegador, capturar } from './navegador.mjs';
+import { abrirNavegador, capturar, esperarEnPagina } from './navegador.mjs';
 import { codigoDelCorreo, entrarDirecto, iniciarServicio, procedimiento } from './servicio.mjs';
 
 let servicio;
@@ -77,7 +77,7 @@ describe('acceso', { concurrency: false }, () => {
     // The registration client never leaves its session behind.
     assert.equal(await p.evaluate(() => localStorage.getItem('tandara-registro')), null);
     await cerrarSesion(p);
-    assert.equal(await p.evaluate(() => localStorage.getItem('tandara.empresaSeleccionada')), null);
+    await esperarEnPagina(p, () => localStorage.getItem('tandara.empresaSeleccionada'), null);
 
     await p.getByRole('button', { name: 'Ya tengo cuenta' }).click();
     await llenar(p, { 'Correo electrónico': ana.correo, Contraseña: 'otra-cosa-99' });
@@ -235,10 +235,10 @@ describe('acceso', { concurrency: false }, () => {
   test('el tema elegido se conserva al volver a abrir', async () => {
     const p = await nuevaPagina({ width: 390, height: 844 });
     await p.getByRole('button', { name: 'Cambiar a tema oscuro' }).click();
-    assert.equal(await p.evaluate(() => document.documentElement.classList.contains('dark')), true);
+    await esperarEnPagina(p, () => document.documentElement.classList.contains('dark'), true);
     await p.reload();
     await p.getByRole('button', { name: 'Cambiar a tema claro' }).waitFor();
-    assert.equal(await p.evaluate(() => localStorage.getItem('tandara-tema')), 'dark');
+    await esperarEnPagina(p, () => localStorage.getItem('tandara-tema'), 'dark');
     await capturar(p, 'acceso-portada-oscuro-angosto');
     await p.context().close();
   });

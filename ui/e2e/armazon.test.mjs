@@ -2,7 +2,7 @@
 // its collaborator on a narrow one, in Debian's Chromium against the real cloud service.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { abrirNavegador, capturar } from './navegador.mjs';
+import { abrirNavegador, capturar, esperarEnPagina } from './navegador.mjs';
 import { iniciarServicio } from './servicio.mjs';
 
 let servicio;
@@ -97,8 +97,8 @@ describe('armazón de la aplicación', { concurrency: false }, () => {
     assert.deepEqual(entradas, ['Cambiar a tema oscuro', 'Buscar actualización', 'Cambiar contraseña', 'Cerrar sesión']);
     await mirar(p, 'armazon-menu-usuario');
     await menu.getByRole('menuitem', { name: 'Cambiar a tema oscuro' }).click();
-    assert.equal(await p.evaluate(() => document.documentElement.classList.contains('dark')), true);
-    assert.equal(await p.evaluate(() => localStorage.getItem('tandara-tema')), 'dark');
+    await esperarEnPagina(p, () => document.documentElement.classList.contains('dark'), true);
+    await esperarEnPagina(p, () => localStorage.getItem('tandara-tema'), 'dark');
     await irA(p, '/informes');
     await p.getByRole('tab', { name: 'Semana' }).waitFor();
     await mirar(p, 'armazon-ancho-oscuro');
@@ -126,7 +126,7 @@ describe('armazón de la aplicación', { concurrency: false }, () => {
     await p.keyboard.press('ArrowDown');
     await p.keyboard.press('Enter');
     await p.getByRole('menu').waitFor({ state: 'detached' });
-    assert.equal(await p.evaluate(() => localStorage.getItem('tandara-tema')), 'light');
+    await esperarEnPagina(p, () => localStorage.getItem('tandara-tema'), 'light');
 
     assert.deepEqual(errores, []);
     await p.context().close();
