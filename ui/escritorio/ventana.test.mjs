@@ -98,6 +98,8 @@ test('dentro de la ventana: puente, servicio integrado, acceso y cabecera x-equi
     for (const v of otras) assert.equal(v.equipo, null, v.ruta);
     assert.equal(valor.via, 'codigo');
   } finally {
-    rmSync(casa, { recursive: true, force: true });
+    // WebKit's helper processes may still be writing their caches for a moment after the
+    // window closed: removal retries instead of failing on a folder that refilled.
+    rmSync(casa, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 });
