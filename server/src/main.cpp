@@ -3,17 +3,16 @@
 #include "demo/semilla.hpp"
 #include "servicio.hpp"
 
+#include <pthread.h>
+
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <map>
+#include <thread>
 
 namespace {
-
-nube::Servicio* activo = nullptr;
-
-void alTerminar(int) {
-  if (activo) activo->detener();
-}
 
 void ayuda() {
   std::cout << "Uso: tandara-nube --datos CARPETA [--puerto N] [--direccion IP] [--interfaz CARPETA] [--demo]\n\n"
@@ -24,6 +23,15 @@ void ayuda() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // SIGINT and SIGTERM are taken by a thread of its own (below): stopping the scheduler and the
+  // listener is not safe inside a handler, and a signal that came before the listener ran
+  // would be lost. Blocked here, before any thread exists, so every thread inherits the mask.
+  sigset_t senales;
+  sigemptyset(&senales);
+  sigaddset(&senales, SIGINT);
+  sigaddset(&senales, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &senales, nullptr);
+
   std::string datos, interfaz;
   std::map<std::string, std::string> forzados;
   for (int i = 1; i < argc; ++i) {
@@ -58,12 +66,23 @@ int main(int argc, char** argv) {
     if (!interfaz.empty()) servicio.servirInterfaz(interfaz);
     int puerto = servicio.enlazar();
     if (servicio.ajustes().demo) nube::imprimirAccesosDemo(servicio, servicio.sembrarDemo());
-    activo = &servicio;
-    std::signal(SIGINT, alTerminar);
-    std::signal(SIGTERM, alTerminar);
+    std::atomic<bool> terminado{false};
+    std::thread vigia([&] {
+      const timespec paso{0, 100'000'000};
+      bool pedido = false;
+      while (!terminado) {
+        if (!pedido) pedido = sigtimedwait(&senales, nullptr, &paso) > 0;
+        // Asked to end: keep asking until the listener, perhaps not running yet, has stopped.
+        if (pedido) {
+          servicio.detener();
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+      }
+    });
     std::cout << "tandara-nube escuchando en http://" << servicio.ajustes().direccion << ":" << puerto << std::endl;
     servicio.atender();
-    activo = nullptr;
+    terminado = true;
+    vigia.join();
   } catch (const std::exception& e) {
     std::cerr << "tandara-nube: " << e.what() << std::endl;
     return 1;
