@@ -7,4 +7,4 @@ if [[ ! -d server ]]; then
 fi
 [[ -x build/nativo/host/tandara_sonda ]] || { echo "Falta build/nativo/host/tandara_sonda: compila con 'make build'."; exit 1; }
 export NO_AT_BRIDGE=1
-xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" node --test ui/escritorio/
+bash scripts/con-pantalla.sh node --test ui/escritorio/

@@ -7,4 +7,4 @@ if [[ ! -x "$pruebas" ]]; then
   exit 1
 fi
 export NO_AT_BRIDGE=1
-xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" "$pruebas" --gtest_color=no
+bash scripts/con-pantalla.sh "$pruebas" --gtest_color=no
