@@ -71,11 +71,15 @@ int main(int argc, char** argv) {
       const timespec paso{0, 100'000'000};
       bool pedido = false;
       while (!terminado) {
-        if (!pedido) pedido = sigtimedwait(&senales, nullptr, &paso) > 0;
-        // Asked to end: keep asking until the listener, perhaps not running yet, has stopped.
-        if (pedido) {
+        if (!pedido) {
+          pedido = sigtimedwait(&senales, nullptr, &paso) > 0;
+        } else if (servicio.atendiendo()) {
+          // Stopped once only: a second stop while it winds down is not allowed.
           servicio.detener();
-          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          return;
+        } else {
+          // Asked to end before the listener started: wait for it to start, then stop it.
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
       }
     });

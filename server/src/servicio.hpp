@@ -38,6 +38,7 @@ class Servicio {
   int enlazar();
   void atender();  // blocks until detener()
   void detener();
+  bool atendiendo() const { return http_.is_running(); }  // between atender()'s start and its end
 
   // Creates the demo business when it is missing; true when it was created now.
   bool sembrarDemo();
