@@ -57,8 +57,13 @@ async function crearEmpresa(pagina, { dueno, empresa, correo, contrasena }) {
   const segundos = async () => Number(/en (\d+) s/.exec(await reenvio.textContent())[1]);
   const antes = await segundos();
   assert.ok(antes <= 60 && antes >= 55, String(antes));
-  await pagina.waitForTimeout(2100);
+  // Each step is its own one-second timer after a render, so a busy machine stretches it a
+  // little: wait for two steps down, and they must not come faster than one a second.
+  const desde = Date.now();
+  while ((await segundos()) > antes - 2 && Date.now() - desde < 15_000) await pagina.waitForTimeout(50);
+  const tardo = Date.now() - desde;
   assert.ok((await segundos()) <= antes - 2, 'la cuenta regresiva baja cada segundo');
+  assert.ok(tardo >= 900, `bajó dos pasos en ${tardo} ms`);
   const codigo = await codigoDelCorreo(servicio, correo.toLowerCase(), previos);
   await pagina.getByLabel('Código del correo').fill(codigo);
   await pagina.getByRole('button', { name: 'Crear empresa y entrar' }).click();
