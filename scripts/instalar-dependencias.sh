@@ -12,7 +12,7 @@ paquetes=(
   libbrotli-dev brotli
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libcups2-dev cups cups-client cups-daemon
-  xvfb x11-apps imagemagick xdotool dbus-x11
+  xvfb x11-apps x11-utils imagemagick xdotool dbus-x11
   chromium wrk
 )
 command -v node >/dev/null 2>&1 || paquetes+=(nodejs)
