@@ -33,6 +33,12 @@ if ((${#faltan[@]})); then
   $sudo apt-get install -y -q --no-install-recommends "${faltan[@]}"
 fi
 
+# The program identifies the PC by its machine-id; container images often ship without one.
+if ! grep -qsE '^[0-9a-f]{32}$' /etc/machine-id /var/lib/dbus/machine-id; then
+  echo "Sin machine-id: creando /var/lib/dbus/machine-id"
+  if [[ $(id -u) -eq 0 ]]; then dbus-uuidgen --ensure; else sudo dbus-uuidgen --ensure; fi
+fi
+
 # npm ci only when the lock changed since the last install.
 for dir in "$raiz" "$raiz/ui" "$raiz/server/tests/node"; do
   [[ -f "$dir/package-lock.json" ]] || continue
