@@ -4,6 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -16,6 +20,25 @@ class ErrorSqlite : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Writers of one database file in this process queue on a mutex instead of SQLite's busy
+// handler, which sleeps between retries: under concurrent writes that sleeping, not the
+// work, set the latency. Other processes still meet the busy wait.
+std::shared_ptr<std::timed_mutex> escritorDe(const std::filesystem::path& archivo) {
+  static std::mutex candado;
+  static std::map<std::string, std::weak_ptr<std::timed_mutex>> escritores;
+  std::error_code e;
+  auto clave = std::filesystem::weakly_canonical(archivo, e).string();
+  if (e) clave = archivo.string();
+  std::lock_guard l(candado);
+  auto& debil = escritores[clave];
+  auto fuerte = debil.lock();
+  if (!fuerte) {
+    fuerte = std::make_shared<std::timed_mutex>();
+    debil = fuerte;
+  }
+  return fuerte;
+}
+
 class ConexionSqlite final : public Conexion {
  public:
   explicit ConexionSqlite(const std::filesystem::path& archivo) {
@@ -26,6 +49,7 @@ class ConexionSqlite final : public Conexion {
       throw ErrorSqlite("No se pudo abrir la base de datos: " + m);
     }
     sqlite3_busy_timeout(db_, 30000);
+    escritor_ = escritorDe(archivo);
     guion("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
   }
   ~ConexionSqlite() override {
@@ -86,13 +110,38 @@ class ConexionSqlite final : public Conexion {
   }
 
  protected:
-  void comenzarMotor(bool escritura) override { guion(escritura ? "BEGIN IMMEDIATE" : "BEGIN"); }
-  void confirmarMotor() override { guion("COMMIT"); }
+  void comenzarMotor(bool escritura) override {
+    if (!escritura) {
+      guion("BEGIN");
+      return;
+    }
+    std::unique_lock turno(*escritor_, std::defer_lock);
+    if (!turno.try_lock_for(std::chrono::seconds(30))) throw ErrorSqlite("database is locked");
+    guion("BEGIN IMMEDIATE");
+    turno_ = std::move(turno);
+  }
+  void confirmarMotor() override {
+    guion("COMMIT");
+    soltarTurno();
+  }
   void deshacerMotor() override {
-    if (!sqlite3_get_autocommit(db_)) guion("ROLLBACK");
+    try {
+      if (!sqlite3_get_autocommit(db_)) guion("ROLLBACK");
+    } catch (...) {
+      soltarTurno();
+      throw;
+    }
+    soltarTurno();
   }
 
  private:
+  void soltarTurno() {
+    if (turno_.owns_lock()) turno_.unlock();
+  }
+
+  std::shared_ptr<std::timed_mutex> escritor_;
+  std::unique_lock<std::timed_mutex> turno_;
+
   sqlite3_stmt* preparar(std::string_view sql, const Parametros& p) {
     std::string clave(sql);
     sqlite3_stmt* s = nullptr;
