@@ -68,9 +68,14 @@ export async function iniciarServicio(ajustes = {}) {
       return m[m.length - 1];
     },
     async detener() {
-      if (proceso.exitCode === null) {
+      // A process already ended by a signal has no exit code and emits no further 'exit'.
+      if (proceso.exitCode === null && proceso.signalCode === null) {
+        const fin = new Promise((r) => proceso.once('exit', r));
         proceso.kill('SIGTERM');
-        await new Promise((r) => proceso.once('exit', r));
+        // Idle keep-alive connections hold the stop for up to 3 s; it must not outlive the file.
+        const plazo = setTimeout(() => proceso.kill('SIGKILL'), 10_000);
+        await fin;
+        clearTimeout(plazo);
       }
       rmSync(datos, { recursive: true, force: true });
     },
