@@ -115,7 +115,9 @@ describe('armazón de la aplicación', { concurrency: false }, () => {
     await p.locator('aside[data-estado="abierta"]').waitFor();
 
     // Keyboard only: Tab reaches the modules, Enter follows them; the user menu opens with
-    // Enter, the arrow keys reach its first entry (the theme) and Enter chooses it.
+    // Enter and puts the focus on its first entry (the theme), the arrow keys move between the
+    // entries and Enter chooses the focused one. The focus moves once the menu has mounted:
+    // each key waits for it, or it would land on whatever entry the timing gave.
     await nav.getByRole('link', { name: 'Historiales' }).focus();
     await p.keyboard.press('Tab');
     await p.keyboard.press('Enter');
@@ -123,7 +125,12 @@ describe('armazón de la aplicación', { concurrency: false }, () => {
     await p.getByRole('button', { name: /^Menú de / }).focus();
     await p.keyboard.press('Enter');
     await p.getByRole('menuitem', { name: 'Cambiar a tema claro' }).waitFor();
+    const enfocada = () => (document.activeElement?.getAttribute('role') === 'menuitem' ? document.activeElement.textContent.trim() : null);
+    await esperarEnPagina(p, enfocada, 'Cambiar a tema claro');
     await p.keyboard.press('ArrowDown');
+    await esperarEnPagina(p, () => !!document.activeElement?.matches('[role=menuitem]') && !document.activeElement.textContent.includes('tema'), true);
+    await p.keyboard.press('ArrowUp');
+    await esperarEnPagina(p, enfocada, 'Cambiar a tema claro');
     await p.keyboard.press('Enter');
     await p.getByRole('menu').waitFor({ state: 'detached' });
     await esperarEnPagina(p, () => localStorage.getItem('tandara-tema'), 'light');
