@@ -25,7 +25,9 @@ const entorno = {
 
 // Runs an async function body in the page of a fresh program start.
 function enLaVentana(cuerpo) {
-  const r = spawnSync(sonda, [cuerpo], { env: entorno, encoding: 'utf8', timeout: 120_000 });
+  // The answer is one line of JSON that can pass spawnSync's 1 MiB default: a cut-off line
+  // would fail on parsing instead of on what the page saw.
+  const r = spawnSync(sonda, [cuerpo], { env: entorno, encoding: 'utf8', timeout: 120_000, maxBuffer: 256 * 1024 * 1024 });
   const linea = (r.stdout ?? '').split('\n').find((l) => l.startsWith('OK ') || l.startsWith('ERROR '));
   if (!linea?.startsWith('OK ')) throw new Error(`la ventana respondió: ${r.stdout}\n${r.stderr}`);
   return { valor: JSON.parse(linea.slice(3)), salida: r.stdout };
