@@ -55,6 +55,8 @@ class Servicio {
 
  private:
   void instalarCors();
+  bool cuerpoAdmitido(const httplib::Request& req, httplib::Response& res);
+  bool puedeRestaurar(const httplib::Request& req);
   Ajustes ajustes_;
   std::unique_ptr<datos::Base> base_;
   std::unique_ptr<Correo> correo_;
