@@ -114,14 +114,15 @@ Servicio::Servicio(Ajustes ajustes) : ajustes_(std::move(ajustes)) {
   barrerRestos(ajustes_.datos);
   correo_ = std::make_unique<Correo>(ajustes_);
 
-  http_.set_tcp_nodelay(true);  // without it every answer waits ~40 ms for the peer's ACK
-  http_.set_keep_alive_max_count(10000);
-  http_.set_keep_alive_timeout(3);  // a stop waits for idle connections this long
-  http_.set_read_timeout(60);
-  http_.set_write_timeout(60);
-  http_.set_payload_max_length(static_cast<std::size_t>(std::max(ajustes_.limite_cuerpo_bytes, ajustes_.limite_respaldo_bytes)));
-  int hilos = ajustes_.hilos;
-  http_.new_task_queue = [hilos] { return new httplib::ThreadPool(static_cast<std::size_t>(hilos)); };
+  LimitesHttp limites;
+  limites.hilos = ajustes_.hilos;
+  limites.conexiones = static_cast<std::size_t>(std::max<std::int64_t>(1, ajustes_.conexiones_maximas));
+  // The largest body read at all; each route's own limit is checked before reading.
+  limites.cuerpoMaximo = static_cast<std::size_t>(std::max(ajustes_.limite_cuerpo_bytes, ajustes_.limite_respaldo_bytes));
+  limites.segundosCabeceras = static_cast<int>(ajustes_.espera_cabeceras_segundos);
+  limites.segundosInactiva = static_cast<int>(ajustes_.espera_inactiva_segundos);
+  http_.fijarLimites(limites);
+  http_.alIniciarHilo([this] { nucleo::fijarAjustesDeAcceso(ajustes_.dominio_acceso, ajustes_.sufijo_contrasena); });
   instalarCors();
   http_.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
     conErrores(res, [&] { std::rethrow_exception(ep); });
@@ -275,7 +276,7 @@ void Servicio::atender() { http_.listen_after_bind(); }
 
 void Servicio::detener() {
   libro::detenerCierres(*this);
-  if (http_.is_running()) http_.stop();
+  http_.stop();  // also when asked before the serving began
 }
 
 std::string Servicio::bearer(const httplib::Request& req) {
