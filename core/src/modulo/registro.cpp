@@ -8,7 +8,7 @@
 namespace nucleo {
 
 const std::map<std::string, Regla, std::less<>>& reglas() {
-#define REGLA(nombre) {#nombre, &adaptar<&nucleo::nombre>},
+#define REGLA(nombre, ...) {#nombre, &adaptar<&nucleo::nombre>},
 #define CONSTANTE(nombre)
   static const std::map<std::string, Regla, std::less<>> tabla{
 #include "todas_las_reglas.inc"
@@ -19,7 +19,7 @@ const std::map<std::string, Regla, std::less<>>& reglas() {
 }
 
 const std::map<std::string, Json, std::less<>>& constantes() {
-#define REGLA(nombre)
+#define REGLA(nombre, ...)
 #define CONSTANTE(nombre) {#nombre, Json(nucleo::nombre())},
   static const std::map<std::string, Json, std::less<>> tabla{
 #include "todas_las_reglas.inc"
