@@ -44,10 +44,13 @@ TEST(CasosCompartidos, CadaTablaDaLoEsperado) {
       const std::string regla = caso.at("regla");
       if (caso.contains("error")) {
         EXPECT_ANY_THROW(nucleo::llamarRegla(regla, caso.at("args")));
+        EXPECT_ANY_THROW(nucleo::llamarReglaTexto(regla, caso.at("args").dump()));
         continue;
       }
       Json obtenido = nucleo::llamarRegla(regla, caso.at("args"));
       EXPECT_TRUE(iguales(obtenido, caso.at("espera"))) << "obtenido: " << obtenido.dump();
+      // The one-pass text reader (the wasm module's path) gives the very same answer.
+      EXPECT_EQ(nucleo::llamarReglaTexto(regla, caso.at("args").dump()), obtenido.dump());
     }
   }
   EXPECT_GT(vistos, 0);
