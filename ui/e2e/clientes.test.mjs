@@ -4,11 +4,12 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { abrirNavegador, capturar } from './navegador.mjs';
-import { entrarDirecto, iniciarServicio } from './servicio.mjs';
+import { entrarDirecto, iniciarServicio, procedimiento } from './servicio.mjs';
 
 let servicio;
 let navegador;
 let filas;
+let token;
 
 const ANCHA = { width: 1280, height: 800 };
 const ANGOSTA = { width: 390, height: 844 };
@@ -17,7 +18,7 @@ before(async () => {
   servicio = await iniciarServicio({ demo: true });
   navegador = await abrirNavegador();
   // What the service holds, to compare the screen against.
-  const token = await entrarDirecto(servicio, 'admin@demo.example', 'demo1234');
+  token = await entrarDirecto(servicio, 'admin@demo.example', 'demo1234');
   const r = await fetch(`${servicio.url}/rest/v1/clientes?select=id,nombre,estado_credito,saldo_actual&order=nombre.asc`, {
     headers: { apikey: servicio.clave, authorization: `Bearer ${token}` },
   });
@@ -139,5 +140,93 @@ describe('clientes', { concurrency: false }, () => {
       assert.deepEqual(errores, []);
       await contexto.close();
     }
+  });
+
+  test('alta con y sin abono inicial, búsqueda del nuevo, edición y edición vieja rechazada', async () => {
+    const { p, errores, contexto } = await entrar({ vista: ANCHA });
+    await p.getByRole('list', { name: 'Clientes' }).getByRole('link').first().waitFor();
+    await p.getByRole('button', { name: 'Nuevo', exact: true }).click();
+    const dialogo = p.getByRole('dialog', { name: 'Nuevo cliente' });
+    await dialogo.getByRole('button', { name: 'Guardar cliente' }).click();
+    await dialogo.getByText('El nombre no puede estar vacío.').waitFor();
+    const datos = dialogo.getByRole('group', { name: 'Datos del cliente' });
+    await datos.getByLabel('Nombre completo').fill('Zoila Prueba Alta');
+    await datos.getByLabel('Teléfono').fill('5511112222');
+    await dialogo.getByLabel('Capital prestado ($)').fill('1,500');
+    await dialogo.getByRole('group', { name: 'Interés' }).getByLabel('Tipo').selectOption('Monto fijo');
+    await dialogo.getByLabel('Monto ($)').fill('300');
+    const vista = dialogo.getByLabel('Vista previa del crédito');
+    await vista.getByText('$1,800.00').waitFor();
+    await dialogo.getByRole('button', { name: 'Guardar cliente' }).click();
+    await dialogo.getByText('Elige cómo lo entregaste: efectivo, transferencia o mercancía.').waitFor();
+    // What was typed stays after a refusal.
+    assert.equal(await datos.getByLabel('Nombre completo').inputValue(), 'Zoila Prueba Alta');
+    await dialogo.getByRole('radio', { name: 'Efectivo' }).click();
+    await capturar(p, 'clientes-nuevo-ancho-claro');
+    await dialogo.getByRole('button', { name: 'Guardar cliente' }).click();
+    await p.getByText(/^Cliente registrado\. Total a cobrar \$1,800\.00 · primer cobro .+\.$/).waitFor();
+    await p.waitForFunction(() => /^#\/clientes\/\d+$/.test(location.hash));
+    const id = Number((await p.evaluate(() => location.hash)).split('/').pop());
+    const expediente = p.getByRole('region', { name: 'Expediente del cliente' });
+    await expediente.getByRole('heading', { name: 'Zoila Prueba Alta' }).waitFor();
+    await expediente.getByText('NUEVO (sin historial)').waitFor();
+    await expediente.getByText('Todavía no hay cobros registrados en este crédito.').waitFor();
+    await buscar(p).fill('zoila prueba');
+    await p.getByText(/^1 de \d+ cliente\(s\)$/).waitFor();
+    await buscar(p).fill(`folio ${id}`);
+    await p.getByRole('list', { name: 'Clientes' }).getByText('Zoila Prueba Alta').waitFor();
+
+    // With an initial payment: the balance after it comes from the service.
+    await p.getByRole('button', { name: 'Nuevo', exact: true }).click();
+    await dialogo.getByRole('group', { name: 'Datos del cliente' }).getByLabel('Nombre completo').fill('Zacarías Con Abono');
+    await dialogo.getByLabel('Capital prestado ($)').fill('1000');
+    await dialogo.getByRole('radio', { name: 'Transferencia' }).click();
+    await dialogo.getByRole('checkbox', { name: /Dejó un abono al recibir el crédito/ }).check();
+    await dialogo.getByLabel('Abono inicial ($)').fill('1200');
+    await dialogo.getByRole('button', { name: 'Guardar cliente' }).click();
+    await dialogo.getByText('El abono debe ser mayor que cero y no superar el total del crédito.').waitFor();
+    await dialogo.getByLabel('Abono inicial ($)').fill('200');
+    await dialogo.getByText('$800.00').waitFor();
+    await dialogo.getByRole('button', { name: 'Guardar cliente' }).click();
+    await p.getByText(/^Cliente registrado\. Abono inicial \$200\.00 · saldo \$800\.00 · próximo cobro .+\.$/).waitFor();
+    await expediente.getByRole('heading', { name: 'Zacarías Con Abono' }).waitFor();
+    await expediente.getByText('Abono al entregar el crédito').waitFor();
+
+    // Editing Zoila's data.
+    await p.evaluate((i) => (location.hash = `#/clientes/${i}`), id);
+    await expediente.getByRole('heading', { name: 'Zoila Prueba Alta' }).waitFor();
+    await expediente.getByRole('button', { name: 'Editar' }).click();
+    const edicion = p.getByRole('region', { name: 'Editar datos del cliente' });
+    await edicion.getByRole('group', { name: 'Datos del cliente' }).getByLabel('Teléfono').fill('5599998888');
+    await edicion.getByRole('button', { name: 'Guardar datos' }).click();
+    await p.getByText('Datos guardados.').waitFor();
+    await expediente.getByRole('tab', { name: 'Resumen' }).waitFor();
+    const leer = async () =>
+      (await (await fetch(`${servicio.url}/rest/v1/clientes?select=telefono,direccion,version&id=eq.${id}`, {
+        headers: { apikey: servicio.clave, authorization: `Bearer ${token}` },
+      })).json())[0];
+    assert.equal((await leer()).telefono, '5599998888');
+
+    // Another member changes the client meanwhile: the stale edit is refused, nothing typed is lost.
+    await expediente.getByRole('button', { name: 'Editar' }).click();
+    await edicion.getByRole('group', { name: 'Datos del cliente' }).getByLabel('Dirección').fill('Calle Nueva 12');
+    const actual = await leer();
+    const empresa = (await (await fetch(`${servicio.url}/rest/v1/clientes?select=empresa_id&id=eq.${id}`, {
+      headers: { apikey: servicio.clave, authorization: `Bearer ${token}` },
+    })).json())[0].empresa_id;
+    await procedimiento(servicio, token, 'clientes_actualizar_datos', {
+      p_solicitud: crypto.randomUUID(),
+      p_empresa: empresa,
+      p_cliente: id,
+      p_version: actual.version,
+      p_datos: { nombre: 'Zoila Prueba Alta', telefono: '5500000000', tiene_aval: false },
+    });
+    await edicion.getByRole('button', { name: 'Guardar datos' }).click();
+    await edicion.getByText('Otro usuario cambió los datos de este cliente. Cierra y vuelve a abrir su expediente para ver los cambios.').waitFor();
+    assert.equal(await edicion.getByRole('group', { name: 'Datos del cliente' }).getByLabel('Dirección').inputValue(), 'Calle Nueva 12');
+    assert.equal((await leer()).direccion, null);
+    await capturar(p, 'clientes-edicion-vieja-ancho-claro');
+    assert.deepEqual(errores, []);
+    await contexto.close();
   });
 });

@@ -117,7 +117,68 @@ export interface TotalesCredito {
   periodico: boolean;
 }
 
+export interface FormularioDatosCliente {
+  nombre: string;
+  telefono: string;
+  direccion: string;
+  notas: string;
+  referenciaNombre: string;
+  referenciaTelefono: string;
+  referenciaNota: string;
+  tieneAval: boolean;
+  avalNombre: string;
+  avalTelefono: string;
+  avalDireccion: string;
+  clasificacionId: string;
+}
+
+export interface FormularioCredito {
+  fecha: string;
+  frecuencia: string;
+  capital: string;
+  pagoMinimo: string;
+  interesTipo: string;
+  interesValor: string;
+  interesFrecuencia: string;
+  moraTipo: string;
+  moraValor: string;
+  plazo: string;
+  entrega: string;
+}
+
+export interface Lectura {
+  error: string | null;
+  valor: Record<string, unknown> | null;
+}
+
+export interface VistaPreviaCredito {
+  capital: number;
+  interes: number;
+  total: number;
+  periodico: boolean;
+  plazoSugerido: number;
+}
+
+export interface VistaAbonoInicial {
+  primerCobro: string | null;
+  primerCobroPasado: boolean;
+  lineaCubre: string;
+  saldo: number;
+  lineaSaldo: string;
+}
+
 export interface ReglasClientes {
+  formularioDatosNuevo(clasificaciones: { id: number; nombre: string }[]): FormularioDatosCliente;
+  formularioDatosDeCliente(cliente: Cliente): FormularioDatosCliente;
+  leerDatosCliente(f: FormularioDatosCliente): Lectura;
+  datosConFotos(datos: Record<string, unknown>, cliente: Cliente): Record<string, unknown>;
+  formularioCreditoNuevo(hoy: string): FormularioCredito;
+  leerCredito(f: FormularioCredito): Lectura;
+  vistaPreviaCredito(f: FormularioCredito): VistaPreviaCredito;
+  vistaAbonoInicial(credito: FormularioCredito, abono: string, cubre: boolean, diaCobro: number | null, hoy: string): VistaAbonoInicial;
+  comprobarAbonoInicial(credito: FormularioCredito, abono: string, diaCobro: number | null, hoy: string): string | null;
+  avisoDeAlta(resultado: unknown, conAbono: boolean): string;
+  soloDigitos(texto: string): string;
   buscarCliente(cliente: ClienteResumen, texto: string): boolean;
   fijarListaDeBusqueda(nombre: string, clientes: ClienteResumen[]): number;
   buscarEnLista(nombre: string, texto: string, estado: string): number[];
