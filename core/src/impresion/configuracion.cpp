@@ -38,6 +38,17 @@ std::string numeroComoTexto(double n) {
   return buf;
 }
 
+// The page's length: its lines at the font size and line height of the page, the two margins
+// and a little room for a fallback font's taller lines. Browsers ignore "auto" as a page
+// length, so the page is given the content's own length; a ticket prints on one page.
+std::string altoDePaginaMm(const std::string& texto, double letra) {
+  std::size_t lineas = 1;
+  for (char c : texto) lineas += c == '\n';
+  if (lineas > 1 && !texto.empty() && texto.back() == '\n') --lineas;  // no line after the last break
+  const double mm = 2 * 2 + static_cast<double>(lineas) * letra * 1.25 * 25.4 / 72 + 2;
+  return numeroComoTexto(std::ceil(mm * 10) / 10);
+}
+
 }  // namespace
 
 ConfiguracionTicket leerConfiguracionTicket(std::optional<std::string> guardado) {
@@ -69,8 +80,8 @@ std::string paginaDeTicket(std::string texto, const ConfiguracionTicket& configu
   const std::string ancho = configuracion.ancho == "80" ? "80" : "58";
   const double letra = letraValida(configuracion.letra) ? configuracion.letra : LETRA_POR_OMISION;
   return "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + escaparTicket(titulo) +
-         "</title><style>@page { size: " + ancho +
-         "mm auto; margin: 2mm; }\n"
+         "</title><style>@page { size: " + ancho + "mm " +
+         altoDePaginaMm(texto, letra) + "mm; margin: 2mm; }\n"
          "body { margin: 0; color: #000; -webkit-print-color-adjust: exact; print-color-adjust: exact; }\n"
          "pre { font-family: 'Consolas', 'Courier New', monospace; font-size: " +
          numeroComoTexto(letra) +

@@ -17,7 +17,7 @@ ConfiguracionTicket leerConfiguracionTicket(std::optional<std::string> guardado)
 double letraTecleada(std::string texto);
 
 // The page printed through the system window: the escaped title, the three style rules (the
-// page as wide as the paper) and the escaped ticket in one <pre>.
+// page as wide as the paper and as long as the ticket) and the escaped ticket in one <pre>.
 std::string paginaDeTicket(std::string texto, const ConfiguracionTicket& configuracion, std::string titulo);
 
 }  // namespace nucleo

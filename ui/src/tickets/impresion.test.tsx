@@ -86,7 +86,7 @@ describe('imprimirTicket', () => {
     const pagina = marco.contentDocument!;
     expect(pagina.title).toBe('Corte de caja');
     expect(pagina.querySelector('pre')?.textContent).toBe(texto);
-    expect(pagina.querySelector('style')?.textContent).toContain('@page { size: 80mm auto; margin: 2mm; }');
+    expect(pagina.querySelector('style')?.textContent).toMatch(/@page { size: 80mm [\d.]+mm; margin: 2mm; }/);
     expect(pagina.querySelector('style')?.textContent).toContain('font-size: 12pt;');
     expect(toast.success).not.toHaveBeenCalled();
   });
