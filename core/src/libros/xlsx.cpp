@@ -1,6 +1,7 @@
 #include "libros/xlsx.hpp"
 
 #include "comun/texto.hpp"
+#include "libros/numeros.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -50,19 +51,6 @@ void escaparEn(std::string& destino, const std::string& texto) {
   }
 }
 
-// Shortest text that reads back as the same number (1250, 1250.5, -3).
-std::string numeroCorto(double n) {
-  if (n == 0) return "0";  // also -0
-  if (n == std::trunc(n) && std::fabs(n) < 1e15) return std::to_string(static_cast<long long>(n));
-  char buf[64];
-  // nlohmann's shortest round-trip printer (the standard one is missing from the wasm
-  // library); it marks whole numbers with ".0", which a cell value does not need.
-  char* fin = nlohmann::detail::to_chars(buf, buf + sizeof buf, n);
-  std::string r(buf, fin);
-  if (r.ends_with(".0")) r.resize(r.size() - 2);
-  return r;
-}
-
 void celdaTextoEn(std::string& x, const std::string& ref, int estilo, const std::string& texto) {
   x += "<c r=\"";
   x += ref;
@@ -87,7 +75,7 @@ void celdaNumeroEn(std::string& x, const std::string& ref, int estilo, double n)
     return;
   }
   x += "\"><v>";
-  x += numeroCorto(n);
+  x += textoDeNumero(n);
   x += "</v></c>";
 }
 
@@ -100,7 +88,7 @@ std::string textoDeCelda(const Json& v) {
 }
 
 std::size_t largoDeCelda(const Json& v) {
-  if (v.is_number()) return numeroCorto(v.get<double>()).size();
+  if (v.is_number()) return textoDeNumero(v.get<double>()).size();
   return largoUtf16(textoDeCelda(v));
 }
 
