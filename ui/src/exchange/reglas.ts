@@ -28,6 +28,38 @@ export interface ParteXlsx {
   contenido: string;
 }
 
+export interface ColumnaImportacion {
+  clave: string;
+  titulo: string;
+  obligatoria: boolean;
+  ayuda: string;
+  ejemplo: string;
+}
+
+export interface ContextoImportacion {
+  hoy: string;
+  diaCobro?: number | null;
+  periodo?: { inicio: number; anterior: number | null; cambioDesde: string | null } | null;
+  clasificaciones: string[];
+  clientes: string[];
+}
+
+export interface FilaImportacion {
+  renglon: number;
+  valores: Record<string, string>;
+  errores: string[];
+  existe: boolean;
+}
+
+export interface AnalisisImportacion {
+  filas: FilaImportacion[];
+  columnasIgnoradas: string[];
+  faltanColumnas: string[];
+  aImportar: number;
+  saltados: number;
+  conErrores: number;
+}
+
 export interface ReglasIntercambio {
   readonly tablasRespaldo: readonly string[];
   readonly tablasOpcionales: readonly string[];
@@ -47,6 +79,21 @@ export interface ReglasIntercambio {
   readonly estilosXlsx: string;
   partesXlsx(hojas: HojaPreparada[]): ParteXlsx[];
   partesLibroXlsx(hojas: HojaXlsx[]): ParteXlsx[];
+
+  readonly columnasImportacion: readonly ColumnaImportacion[];
+  readonly sinonimosColumnas: Readonly<Record<string, readonly string[]>>;
+  normalizarEncabezado(texto: string): string;
+  plantillaClientes(): HojaXlsx[];
+  leerNumeroImportado(texto: string): string | null;
+  leerFrecuencia(texto: string): string | null;
+  leerTipoMora(texto: string): string | null;
+  leerFechaImportada(texto: string): string | null;
+  leerCsv(bytes: number[]): string[][];
+  esParteDeLibro(ruta: string): boolean;
+  filasDeLibro(partes: Record<string, string>): string[][];
+  formaArchivoClientes(nombre: string, esZip: boolean): 'libro' | 'csv';
+  analizarImportacion(filas: string[][], contexto: ContextoImportacion): AnalisisImportacion;
+  cargaDeImportacion(analisis: AnalisisImportacion): Record<string, string>[];
 }
 
 export const reglas = nucleo as unknown as ReglasIntercambio;
