@@ -3,6 +3,7 @@
 //  - a backup of 200,000 records: members built (rows to JSON, manifest), escribirZip,
 //    then leerZip and leerRespaldo;
 //  - a workbook of 5,000 rows × 8 columns with libroXlsx;
+//  - an import of 5,000 clients from a CSV and from a workbook (read and reviewed);
 //  - for the record, the same backup checked by handing every member to the rules module.
 import { abrirNavegador } from '../../ui/e2e/navegador.mjs';
 import { empaquetar, importarEnNode } from '../../ui/e2e/paquete.mjs';
@@ -12,6 +13,7 @@ import { escribirZip, leerZip } from './exchange/zip';
 import { leerRespaldo, miembrosDeRespaldo, tablasRespaldo } from './exchange/respaldo';
 import { libroDeUnaHoja } from './exchange/xlsx';
 import { nucleo } from './common/nucleo';
+import { analizarImportacion, leerArchivoClientes } from './exchange/importacion';
 
 const REPARTO = { clientes: 5000, disposiciones: 8000, pagos: 100000, asignaciones_abono: 30000,
   movimientos_cuenta: 40000, auditoria: 15000, gestiones: 2000 };
@@ -69,6 +71,31 @@ export async function medirRespaldoPorElModulo() {
   return Math.round(performance.now() - t0);
 }
 
+// Import of 5,000 clients: file to rows to review, from a CSV and from a Deflate workbook.
+export async function medirImportacion(vueltas) {
+  const encabezados = ['Nombre', 'Teléfono', 'Dirección', 'Saldo que debe hoy', 'Pago mínimo', 'Frecuencia', 'Próximo cobro', 'Notas'];
+  const filas = Array.from({ length: 5000 }, (_, i) => [
+    'Cliente ' + i + ' Pérez', '999' + String(i).padStart(7, '0'), 'Calle ' + i + ' #' + (i % 97) + ', Centro',
+    '$' + (1000 + i) + '.50', '200', i % 2 ? 'Semanal' : 'Quincenal', '15/03/2026', i % 3 ? '' : 'nota',
+  ]);
+  const csv = new TextEncoder().encode([encabezados, ...filas].map((f) => f.map((c) => (c.includes(',') ? '"' + c + '"' : c)).join(',')).join('\\r\\n'));
+  const partes = nucleo.partesLibroXlsx([{ nombre: 'Clientes', encabezados, filas }]);
+  const xlsx = await escribirZip(partes);
+  const contexto = { hoy: '2026-03-05', diaCobro: 6, periodo: null, clasificaciones: ['General'], clientes: [] };
+  const r = {};
+  for (const [nombre, bytes] of [['csv', csv], ['xlsx', xlsx]]) {
+    const v = [];
+    for (let k = 0; k < vueltas; k++) {
+      const t0 = performance.now();
+      const a = analizarImportacion(await leerArchivoClientes(bytes, 'clientes.' + nombre), contexto);
+      v.push(performance.now() - t0);
+      if (a.aImportar !== 5000) throw new Error('la importación no dio 5000 clientes: ' + a.aImportar);
+    }
+    r[nombre] = Math.round(mediana(v));
+  }
+  return r;
+}
+
 export function medirLibro(vueltas) {
   const filas = Array.from({ length: 5000 }, (_, i) => [
     'Cliente ' + i + ' Pérez', 'Calle ' + i + ' #' + (i % 97) + ', Centro', Math.round(i * 125) / 100, i % 7,
@@ -86,27 +113,29 @@ export function medirLibro(vueltas) {
 }
 `;
 
-function linea(donde, r, l) {
+function linea(donde, r, l, i) {
   console.log(
     `${donde}: respaldo de ${r.registros} registros (${(r.bytes / 1e6).toFixed(1)} MB) ${r.total} ms ` +
       `[miembros ${r.miembros}, escribirZip ${r.escribir}, leerZip ${r.leerZip}, leerRespaldo ${r.leerRespaldo}]; ` +
-      `libro 5000 × 8 (${(l.bytes / 1e6).toFixed(1)} MB) ${l.ms} ms`,
+      `libro 5000 × 8 (${(l.bytes / 1e6).toFixed(1)} MB) ${l.ms} ms; ` +
+      `importar 5000 clientes: CSV ${i.csv} ms, xlsx ${i.xlsx} ms`,
   );
 }
 
 const enNode = await importarEnNode(ENTRADA);
-linea('node', await enNode.medirRespaldo(3), enNode.medirLibro(5));
+linea('node', await enNode.medirRespaldo(3), enNode.medirLibro(5), await enNode.medirImportacion(3));
 
 const navegador = await abrirNavegador();
 try {
   const pagina = await navegador.newPage();
   pagina.on('pageerror', (e) => console.error('error de la página:', e.message));
   await pagina.goto('about:blank');
-  await pagina.addScriptTag({ type: 'module', content: `${await empaquetar(ENTRADA + '\nwindow.banco = { medirRespaldo, medirLibro, medirRespaldoPorElModulo };')}` });
+  await pagina.addScriptTag({ type: 'module', content: `${await empaquetar(ENTRADA + '\nwindow.banco = { medirRespaldo, medirLibro, medirImportacion, medirRespaldoPorElModulo };')}` });
   await pagina.waitForFunction(() => window.banco !== undefined, null, { timeout: 60_000 });
   const r = await pagina.evaluate(() => window.banco.medirRespaldo(3));
   const l = await pagina.evaluate(() => window.banco.medirLibro(5));
-  linea('Chromium', r, l);
+  const i = await pagina.evaluate(() => window.banco.medirImportacion(3));
+  linea('Chromium', r, l, i);
   if (process.argv.includes('--alternativa')) {
     const ms = await pagina.evaluate(() => window.banco.medirRespaldoPorElModulo());
     console.log(`Chromium: leerRespaldo con cada miembro por el módulo de reglas: ${ms} ms`);
