@@ -44,7 +44,9 @@ function enLaVentana(cuerpo) {
     CUPS_SERVER: cups.socket,
   };
   return new Promise((resolve, reject) => {
-    const proceso = spawn(sonda, [cuerpo], { env: entorno });
+    // A group of its own, so WebKit's helper processes end with it instead of writing
+    // their caches into the home folder while it is being removed.
+    const proceso = spawn(sonda, [cuerpo], { env: entorno, detached: true });
     let salida = '';
     let errores = '';
     proceso.stdout.on('data', (d) => (salida += d));
@@ -52,6 +54,11 @@ function enLaVentana(cuerpo) {
     const plazo = setTimeout(() => proceso.kill('SIGKILL'), 120_000);
     proceso.on('exit', () => {
       clearTimeout(plazo);
+      try {
+        process.kill(-proceso.pid, 'SIGKILL');
+      } catch {
+        // the group already ended
+      }
       const linea = salida.split('\n').find((l) => l.startsWith('OK ') || l.startsWith('ERROR '));
       if (!linea?.startsWith('OK ')) reject(new Error(`la ventana respondió: ${salida}\n${errores}`));
       else resolve({ valor: JSON.parse(linea.slice(3)), salida });
