@@ -1,16 +1,18 @@
-#include "libro/cobranza.hpp"
+#include "cobranza/cobro.hpp"
 
 #include "cobranza/disponibilidad.hpp"
 #include "comun/tiempo.hpp"
 #include "credito/cobros.hpp"
 #include "libro/dinero.hpp"
-#include "libro/solicitudes.hpp"
+#include "rpc/idempotencia.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-namespace libro {
+namespace cobranza {
+
+using namespace libro;
 
 namespace {
 
@@ -141,38 +143,6 @@ std::optional<std::string> validarMonto(const Json& monto, Centavos total) {
   return nucleo::montoCobroValido(texto, nucleo::deCentavos(total));
 }
 
-long long registrarCaptura(const Operacion& op, Cuenta& c, const Captura& k) {
-  RegistroLibro r;
-  r.id = op.nuevoId("pagos");
-  r.fecha = k.fecha;
-  r.fechaOrden = k.recepcion;
-  r.secuencia = op.nuevaSecuencia();
-  r.estado = k.estado;
-  r.monto = k.estado == "Pago" ? k.monto : 0;
-  r.eraBuro = c.cliente.estado == "Buro";
-  c.registros.push_back(r);
-  DatosRegistro d;
-  d.fechaRecepcion = k.recepcion;
-  d.capturadoPor = op.usuario;
-  d.capturadoEn = k.capturadoEn;
-  d.formaPago = k.estado == "Pago" ? k.forma : std::nullopt;
-  d.origen = k.origen;
-  c.datos.push_back(d);
-  Json fila{{"fecha_recepcion", k.recepcion},
-            {"bajo_minimo", k.bajoMinimo},
-            {"pago_minimo_aplicado", c.cliente.pagoMinimo},
-            {"forma_pago", d.formaPago ? Json(*d.formaPago) : Json()},
-            {"capturado_por", op.usuario},
-            {"capturado_en", k.capturadoEn},
-            {"registrado_en", op.ll.instante},
-            {"origen", k.origen}};
-  c.registrosNuevos.push_back({r.id, fila});
-  auto a = asentar(c, op.negocio, op.hoy);
-  if (!a.recalculo.valido) rechazar(a.recalculo.error);
-  guardarCuenta(op.db(), c);
-  return r.id;
-}
-
 namespace {
 
 const nube::RegistroDeProcedimiento preparar{{
@@ -196,14 +166,6 @@ const nube::RegistroDeProcedimiento preparar{{
 }};
 
 Json registrar(nube::Llamada& ll) {
-  const std::string solicitud = ll.texto("p_solicitud");
-  const std::string huella = huellaDe(ll.parametros);
-  if (auto previa = respuestaDeCobro(ll.db, ll.empresa(), solicitud, ll.nombre, huella, ll.userId())) {
-    Json r = previa->resultado;
-    r.erase("estado");
-    r.erase("ya_aplicado");
-    return r;
-  }
   Operacion op(ll);
   const std::string estado = ll.texto("p_estado");
   if (estado != "Pago" && estado != "Falta") rechazar("Elige si es pago o falta.");
@@ -252,7 +214,6 @@ Json registrar(nube::Llamada& ll) {
                  {"fecha", k.fecha},
                  {"proxima_fecha", c.cliente.proximaFecha ? Json(*c.cliente.proximaFecha) : Json()},
                  {"estado_credito", c.cliente.estado}};
-  guardarRespuesta(ll.db, ll.empresa(), solicitud, ll.nombre, huella, ll.userId(), resultado, ll.instante);
   return resultado;
 }
 
@@ -268,8 +229,17 @@ const nube::RegistroDeProcedimiento registrarCobro{{
                    {"p_forma_pago", nube::TipoParametro::texto, false}},
     .requisito = nube::Requisito::permiso("cobranza_registrar"),
     .escribe = true,
+    .idempotente = true,
     .cuerpo = registrar,
+    // An attempt whose answer was lost and that the device then queued is applied once.
+    .familia = "cobro",
+    .repetir = [](const nube::RespuestaPrevia& previa) {
+      Json r = previa.resultado;
+      r.erase("estado");
+      r.erase("ya_aplicado");
+      return r;
+    },
 }};
 
 }  // namespace
-}  // namespace libro
+}  // namespace cobranza
