@@ -66,16 +66,28 @@ void comprobarDisponible(const Operacion& op, const Cuenta& c, const std::string
   if (motivo) rechazar(*motivo);
 }
 
+bool esCuota(const libro::RegistroLibro& r) {
+  return !r.anulado && nucleo::esPago(r.estado) && !r.abonoInicial && r.monto > 0 && r.estado != "Pago Liquidacion";
+}
+
+Cuenta cuentaDeCobro(const Operacion& op, long long cliente) {
+  auto c = libro::cargarCuentaReciente(op.db(), op.empresa(), cliente,
+                                       {.lugar = op.hoy,
+                                        .desdeFecha = op.negocio.inicioDe(op.hoy),
+                                        .recientes = CUOTAS_DEL_SUGERIDO,
+                                        .cuenta = esCuota});
+  if (!c) rechazar("El cliente ya no existe.");
+  return std::move(*c);
+}
+
 Centavos sugeridoDe(const Cuenta& c, const Negocio& n, Centavos total) {
   Centavos base = 0;
   if (c.cliente.pagoMinimo > 0) {
     base = ((c.cliente.pagoMinimo + 50) / 100) * 100;
   } else {
     std::vector<Centavos> recientes;
-    for (auto it = c.registros.rbegin(); it != c.registros.rend() && recientes.size() < 5; ++it)
-      if (!it->anulado && nucleo::esPago(it->estado) && !it->abonoInicial && it->monto > 0 &&
-          it->estado != "Pago Liquidacion")
-        recientes.push_back(it->monto);
+    for (auto it = c.registros.rbegin(); it != c.registros.rend() && recientes.size() < CUOTAS_DEL_SUGERIDO; ++it)
+      if (esCuota(*it)) recientes.push_back(it->monto);
     if (!recientes.empty()) {
       std::sort(recientes.begin(), recientes.end());
       size_t m = recientes.size();
@@ -156,7 +168,7 @@ const nube::RegistroDeProcedimiento preparar{{
       Operacion op(ll, false);
       const std::string estado = ll.texto("p_estado");
       if (estado != "Pago" && estado != "Falta") rechazar("Elige si es pago o falta.");
-      Cuenta c = op.cuenta();
+      Cuenta c = cuentaDeCobro(op, ll.entero("p_cliente"));
       comprobarDisponible(op, c, estado);
       auto plan = planDelDia(op, c, estado);
       Json j = planJson(c, plan);
@@ -169,7 +181,7 @@ Json registrar(nube::Llamada& ll) {
   Operacion op(ll);
   const std::string estado = ll.texto("p_estado");
   if (estado != "Pago" && estado != "Falta") rechazar("Elige si es pago o falta.");
-  Cuenta c = op.cuenta();
+  Cuenta c = cuentaDeCobro(op, ll.entero("p_cliente"));
   comprobarDisponible(op, c, estado);
   auto plan = planDelDia(op, c, estado);
   if (ll.texto("p_revision") != plan.revision)

@@ -39,6 +39,12 @@ Json planJson(const Cuenta& c, const PlanCobro& p);
 
 // The lower of the minimum and the debt, above which a payment is not "below the minimum".
 bool esBajoMinimo(Centavos monto, Centavos minimo, Centavos deuda);
+// How many recent instalments the suggestion looks at, and which records are instalments.
+inline constexpr int CUOTAS_DEL_SUGERIDO = 5;
+bool esCuota(const libro::RegistroLibro& r);
+// The account a collection of today works with: the recent records and the stored balances
+// (libro::cargarCuentaReciente); refuses a client that does not exist.
+Cuenta cuentaDeCobro(const Operacion& op, long long cliente);
 // The suggested amount: the minimum, else the median of recent instalments, else the
 // business's suggestion, bounded by the debt.
 Centavos sugeridoDe(const Cuenta& c, const Negocio& n, Centavos total);

@@ -27,7 +27,9 @@ int cerrarPeriodo(Conexion& db, const Negocio& n, const std::string& desde, cons
       "SELECT id FROM clientes WHERE empresa_id = ? AND estado_credito = 'Activo' AND saldo_actual > 0 ORDER BY id",
       {n.id});
   for (const auto& fila : ids) {
-    auto cuenta = cargarCuenta(db, n.id, fila.entero("id"));
+    // The misses go after everything stored: the replay starts from the stored balances.
+    auto cuenta = cargarCuentaReciente(db, n.id, fila.entero("id"),
+                                       {.lugar = hasta, .desdeFecha = std::min(desde, n.inicioDe(hoy))});
     if (!cuenta) continue;
     auto& c = *cuenta;
     // Only cycles that had started by the end of the period.

@@ -81,39 +81,135 @@ std::set<std::string> Cuenta::fechasOcupadas() const {
   return s;
 }
 
-std::optional<Cuenta> cargarCuenta(Conexion& db, const std::string& empresa, long long id) {
+namespace {
+
+// The client row, or nothing.
+std::optional<Cuenta> cuentaDe(Conexion& db, const std::string& empresa, long long id) {
   auto f = db.una("SELECT * FROM clientes WHERE empresa_id = ? AND id = ?", {empresa, id});
   if (!f) return std::nullopt;
   Cuenta c;
   c.empresa = empresa;
   c.cliente = tablaClientes().leer(*f).ficha;
+  return c;
+}
 
+void cargarCreditosYMovimientos(Conexion& db, Cuenta& c) {
   for (const auto& d : db.consultar("SELECT * FROM disposiciones WHERE empresa_id = ? AND cliente_id = ? ORDER BY id",
-                                    {empresa, id})) {
+                                    {c.empresa, c.cliente.id})) {
     FilaCredito fc = tablaCreditos().leer(d);
     c.creditosGuardados[fc.credito.id] = {fc.credito.saldo, fc.credito.estado};
     c.creditos.push_back(std::move(fc.credito));
     c.datosCreditos.push_back(std::move(fc.datos));
   }
-  std::map<long long, Reparto> asignaciones;
-  for (const auto& a : db.consultar(
-           "SELECT pago_id, disposicion_id, monto FROM asignaciones_abono WHERE empresa_id = ? AND pago_id IN "
-           "(SELECT id FROM pagos WHERE empresa_id = ? AND cliente_id = ?) ORDER BY pago_id, disposicion_id",
-           {empresa, empresa, id}))
-    asignaciones[a.entero("pago_id")].push_back({a.entero("disposicion_id"), a.entero("monto")});
-  for (const auto& p : db.consultar("SELECT * FROM pagos WHERE empresa_id = ? AND cliente_id = ? ORDER BY id",
-                                    {empresa, id})) {
-    FilaPago fp = tablaPagos().leer(p);
-    fp.registro.asignaciones = std::move(asignaciones[fp.registro.id]);
-    c.registros.push_back(std::move(fp.registro));
-    c.datos.push_back(std::move(fp.datos));
-  }
   for (const auto& m : db.consultar("SELECT * FROM movimientos_cuenta WHERE empresa_id = ? AND cliente_id = ? ORDER BY id",
-                                    {empresa, id})) {
+                                    {c.empresa, c.cliente.id})) {
     FilaMovimiento fm = tablaMovimientos().leer(m);
     if (fm.datos.tipo == "Crédito inicial") c.inicioCiclo = std::max(c.inicioCiclo, fm.movimiento.secuencia);
     c.movimientos.push_back(std::move(fm.movimiento));
     c.datosMovimientos.push_back(std::move(fm.datos));
+  }
+}
+
+// The client's records that `donde` selects (with its parameters after the business and the
+// client), each with its spread over credits, in id order.
+template <class F>
+void cargarRegistros(Conexion& db, Cuenta& c, const std::string& donde, nube::datos::Parametros extra, F&& alLeer) {
+  nube::datos::Parametros p{c.empresa, c.cliente.id};
+  p.insert(p.end(), extra.begin(), extra.end());
+  for (const auto& f : db.consultar(
+           "SELECT p.*, (SELECT json_group_array(json_array(a.disposicion_id, a.monto)) FROM (SELECT disposicion_id, "
+           "monto FROM asignaciones_abono WHERE empresa_id = p.empresa_id AND pago_id = p.id ORDER BY disposicion_id) a) "
+           "AS reparto FROM pagos p WHERE p.empresa_id = ? AND p.cliente_id = ?" + donde + " ORDER BY p.id",
+           p)) {
+    FilaPago fp = tablaPagos().leer(f);
+    for (const auto& x : f.json("reparto")) fp.registro.asignaciones.push_back({x[0].get<long long>(), x[1].get<long long>()});
+    alLeer(fp.registro);
+    c.registros.push_back(std::move(fp.registro));
+    c.datos.push_back(std::move(fp.datos));
+  }
+}
+
+}  // namespace
+
+std::optional<Cuenta> cargarCuenta(Conexion& db, const std::string& empresa, long long id) {
+  auto c = cuentaDe(db, empresa, id);
+  if (!c) return std::nullopt;
+  cargarCreditosYMovimientos(db, *c);
+  cargarRegistros(db, *c, "", {}, [](const RegistroLibro&) {});
+  return c;
+}
+
+std::optional<Cuenta> cargarCuentaReciente(Conexion& db, const std::string& empresa, long long id,
+                                           const Ventana& v) {
+  auto c = cuentaDe(db, empresa, id);
+  if (!c) return std::nullopt;
+  long long recientes = std::max(v.recientes * 4, std::max(v.historiaCorta, 1));
+  auto umbral = [&] {
+    auto u = db.valor("SELECT id FROM pagos WHERE empresa_id = ? AND cliente_id = ? ORDER BY id DESC LIMIT 1 OFFSET ?",
+                      {empresa, id, recientes - 1});
+    return u.is_number() ? u.get<long long>() : 0;
+  };
+  long long desdeId = umbral();
+  cargarCreditosYMovimientos(db, *c);
+  if (desdeId == 0) {
+    cargarRegistros(db, *c, "", {}, [](const RegistroLibro&) {});
+    return c;
+  }
+  BaseReproduccion base;
+  auto despues = [&](const std::string& fechaOrden, long long secuencia) {
+    if (std::tie(fechaOrden, secuencia) > std::tie(base.fechaOrden, base.secuencia))
+      base.fechaOrden = fechaOrden, base.secuencia = secuencia;
+  };
+  for (const auto& cr : c->creditos) despues(cr.fechaOrden, cr.secuencia);
+  for (const auto& m : c->movimientos) despues(m.fecha, m.secuencia);
+  if (auto u = db.una("SELECT fecha_orden, secuencia FROM pagos WHERE empresa_id = ? AND cliente_id = ? "
+                      "ORDER BY fecha_orden DESC, secuencia DESC LIMIT 1",
+                      {empresa, id}))
+    despues(u->texto("fecha_orden"), u->entero("secuencia"));
+  if (base.fechaOrden > v.lugar) {
+    c->creditos.clear(), c->datosCreditos.clear(), c->movimientos.clear(), c->datosMovimientos.clear();
+    c->creditosGuardados.clear();
+    c->inicioCiclo = 0;
+    cargarCreditosYMovimientos(db, *c);
+    cargarRegistros(db, *c, "", {}, [](const RegistroLibro&) {});
+    return c;
+  }
+
+  // The stored state after the last event: each credit's balance, and the last collection
+  // that charged its interest (the credit's date, then every counting record of a client
+  // outside the bureau after the credit, and every restart of interest after it).
+  for (const auto& cr : c->creditos) {
+    base.saldo[cr.id] = cr.saldo;
+    std::string puntero = cr.fecha;
+    // Read down the client's collection dates from the latest: the first that counts ends it.
+    auto ultimo = db.valor(
+        "SELECT fecha FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND anulado_en IS NULL AND era_buro = 0 "
+        "AND NOT (abono_inicial <> 0 AND cubre_primer_cobro = 0) AND (+fecha_orden > ? OR (+fecha_orden = ? AND secuencia > ?)) "
+        "ORDER BY fecha DESC LIMIT 1",
+        {empresa, id, cr.fechaOrden, cr.fechaOrden, cr.secuencia});
+    if (ultimo.is_string()) puntero = std::max(puntero, ultimo.get<std::string>());
+    for (const auto& m : c->movimientos)
+      if (m.reiniciaIntereses && std::tie(m.fecha, m.secuencia) > std::tie(cr.fechaOrden, cr.secuencia))
+        puntero = std::max(puntero, m.fecha);
+    base.puntero[cr.id] = puntero;
+  }
+  c->base = std::move(base);
+  c->completa = false;
+
+  // The records asked for: by collection date, and the latest by id; each half on its own index.
+  for (;;) {
+    c->registros.clear();
+    c->datos.clear();
+    int encontrados = 0;
+    cargarRegistros(db, *c,
+                    " AND p.id IN (SELECT id FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND fecha >= ? UNION "
+                    "SELECT id FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND id >= ?)",
+                    {empresa, id, v.desdeFecha, empresa, id, desdeId}, [&](const RegistroLibro& r) {
+                      if (r.id >= desdeId && v.cuenta && v.cuenta(r)) ++encontrados;
+                    });
+    if (encontrados >= v.recientes || desdeId == 0) break;
+    recientes *= 4;
+    desdeId = umbral();
   }
   return c;
 }
@@ -144,7 +240,7 @@ Asiento asentar(Cuenta& c, const Negocio& n, const std::string& hoy) {
   Asiento a;
   a.estadoAntes = c.cliente.estado;
   a.saldoAntes = c.cliente.saldo;
-  a.recalculo = recalcular(c.creditos, c.registros, c.movimientos);
+  a.recalculo = recalcular(c.creditos, c.registros, c.movimientos, c.base ? &*c.base : nullptr);
   c.recalculados = a.recalculo.registrosCambiados;
   c.registrosRecalculados.insert(a.recalculo.registrosCambiados.begin(), a.recalculo.registrosCambiados.end());
   c.movimientosRecalculados.insert(a.recalculo.movimientosCambiados.begin(), a.recalculo.movimientosCambiados.end());

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -30,6 +31,10 @@ struct Cuenta {
   std::vector<MovimientoLibro> movimientos;
   std::vector<DatosMovimiento> datosMovimientos;  // parallel to movimientos
   long long inicioCiclo = 0;  // ledger place of the current cycle's start
+  // A recent account (cargarCuentaReciente) holds only the records it was asked for and
+  // replays from the stored state; a complete one holds and replays the whole history.
+  bool completa = true;
+  std::optional<BaseReproduccion> base;
 
   // What guardarCuenta writes: rows created in memory, rows an operation changed, rows the
   // replays of this call recomputed.
@@ -58,6 +63,24 @@ struct Cuenta {
 };
 
 std::optional<Cuenta> cargarCuenta(nube::datos::Conexion& db, const std::string& empresa, long long cliente);
+
+// What a change placed at the end of the ledger needs of an account: its credits and
+// movements, the records of collection dates from `desdeFecha` on (which dates are filled),
+// and the latest records by id until `recientes` of them satisfy `cuenta` (a suggestion
+// from recent instalments). New events go after everything stored, so the replay starts
+// from the stored balances and skips the history; its cost does not grow with it. When some
+// stored event lies after `lugar` (the business date of the new events) the complete
+// account is loaded instead.
+struct Ventana {
+  std::string lugar;
+  std::string desdeFecha;
+  int recientes = 0;
+  std::function<bool(const RegistroLibro&)> cuenta;
+  // A history shorter than this is loaded whole: it costs less than its window.
+  int historiaCorta = 20;
+};
+std::optional<Cuenta> cargarCuentaReciente(nube::datos::Conexion& db, const std::string& empresa, long long cliente,
+                                           const Ventana& ventana);
 
 struct Asiento {
   ResultadoRecalculo recalculo;

@@ -67,7 +67,7 @@ Centavos moraDeFalta(const CreditoLibro& credito, Centavos saldo) {
 }
 
 ResultadoRecalculo recalcular(std::vector<CreditoLibro>& creditos, std::vector<RegistroLibro>& registros,
-                              std::vector<MovimientoLibro>& movimientos) {
+                              std::vector<MovimientoLibro>& movimientos, const BaseReproduccion* base) {
   ResultadoRecalculo r;
   std::vector<Evento> eventos;
   for (size_t i = 0; i < creditos.size(); ++i) eventos.push_back({creditos[i].fechaOrden, creditos[i].secuencia, 0, i});
@@ -119,13 +119,19 @@ ResultadoRecalculo recalcular(std::vector<CreditoLibro>& creditos, std::vector<R
   for (size_t k = 0; k < eventos.size(); ++k) {
     const Evento& ev = eventos[k];
     const bool recalculable = static_cast<long>(k) > ultimoEstructural;
+    const bool aplicado = base && std::tie(ev.fechaOrden, ev.secuencia) <= std::tie(base->fechaOrden, base->secuencia);
     if (ev.tipo == 0) {
       auto& c = creditos[ev.indice];
       existentes.push_back(c.id);
       saldo[c.id] = c.montoTotal;
       puntero[c.id] = c.fecha;
+      if (aplicado) {
+        if (auto s = base->saldo.find(c.id); s != base->saldo.end()) saldo[c.id] = s->second;
+        if (auto p = base->puntero.find(c.id); p != base->puntero.end()) puntero[c.id] = p->second;
+      }
       continue;
     }
+    if (aplicado) continue;
     if (ev.tipo == 2) {
       auto& m = movimientos[ev.indice];
       if (m.reparteAbono && recalculable) {
