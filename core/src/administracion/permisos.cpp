@@ -1,5 +1,7 @@
 #include "administracion/permisos.hpp"
 
+#include "comun/texto.hpp"
+
 namespace nucleo {
 
 std::vector<PermisoCatalogo> catalogoPermisos() {
@@ -54,4 +56,15 @@ std::vector<std::string> permisosCajeroPorDefecto() {
   return v;
 }
 
+}  // namespace nucleo
+
+namespace nucleo {
+std::string falloDeAdministracion(std::optional<std::string> mensaje, std::string fijo) {
+  const std::string m = mensaje ? *mensaje : "";
+  if (recortar(m).empty()) return fijo;
+  const std::string t = minusculas(m);
+  for (const char* p : {"permission denied", "jwt", "fetch", "syntax"})
+    if (t.find(p) != std::string::npos) return fijo;
+  return m;
+}
 }  // namespace nucleo

@@ -36,3 +36,10 @@ bool esPermisoConocido(const std::string& clave);
 std::vector<std::string> permisosCajeroPorDefecto();
 
 }  // namespace nucleo
+
+namespace nucleo {
+// The sentence a failed administration call shows: its own fixed text when the service's
+// message is empty or speaks of access, the session, the transport or the request's syntax;
+// the service's (Spanish) message otherwise.
+std::string falloDeAdministracion(std::optional<std::string> mensaje, std::string fijo);
+}  // namespace nucleo
