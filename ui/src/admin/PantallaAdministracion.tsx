@@ -68,12 +68,12 @@ export function PantallaAdministracion() {
         }
         className="flex flex-col"
       >
-        <Tabs.List aria-label="Administración" className="flex gap-1 overflow-x-auto border-b border-borde px-2 pt-3 md:px-6">
+        <Tabs.List aria-label="Administración" className="grid grid-cols-3 gap-x-1 border-b border-borde px-2 pt-2 sm:flex sm:pt-3 md:px-6">
           {PESTANAS_ADMINISTRACION.map((p) => (
             <Tabs.Trigger
               key={p.clave}
               value={p.clave}
-              className="-mb-px shrink-0 rounded-t-control border-b-2 border-transparent px-3 py-2 text-sm font-medium text-texto-2 hover:text-texto data-[state=active]:border-acento data-[state=active]:text-texto"
+              className="-mb-px shrink-0 rounded-t-control border-b-2 border-transparent px-3 py-2 text-center text-sm font-medium text-texto-2 hover:text-texto data-[state=active]:border-acento data-[state=active]:text-texto"
             >
               {p.titulo}
             </Tabs.Trigger>
