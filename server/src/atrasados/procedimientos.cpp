@@ -22,20 +22,33 @@ Json semanasGrafica(const Consulta& q, const std::optional<std::string>& cerrado
   std::vector<std::string> fechas;
   for (auto p = q.periodoDe(*cerrado); fechas.size() < 12; p = q.anterior(p)) fechas.insert(fechas.begin(), p.cobro);
   constexpr int VENTANA = 28;
+  const informes::Marcas marcas(q);
+  std::vector<std::optional<Json>> guardados;
+  bool faltan = false;
+  for (const auto& d : fechas) {
+    guardados.push_back(marcas.buscar("grafica", d));
+    faltan = faltan || !guardados.back();
+  }
   std::map<long long, std::vector<nucleo::RegistroCobro>> porCliente;
-  for (const auto& f : q.db.consultar(std::string("SELECT ") + informes::COLUMNAS_REGISTRO +
-                                          " FROM pagos p WHERE p.empresa_id = ? AND p.fecha > ? AND p.fecha <= ? AND "
-                                          "p.anulado_en IS NULL AND p.era_buro = 0",
+  if (faltan)
+  for (const auto& f : q.leer(std::string("SELECT ") + informes::COLUMNAS_CALENDARIO +
+                                          " FROM pagos p INDEXED BY pagos_calendario_por_fecha WHERE p.empresa_id = ? "
+                                          "AND p.fecha > ? AND p.fecha <= ? AND p.anulado_en IS NULL AND p.era_buro = 0",
                                       {q.empresa(), nucleo::sumarDias(fechas.front(), -VENTANA), fechas.back()})) {
-    auto r = informes::registroDe(f);
+    auto r = informes::registroDeCalendario(f);
     porCliente[r.cliente_id].push_back(std::move(r));
   }
-  q.vigilar();
-  for (const auto& d : fechas) {
+  q.vigilar("registros de la gráfica");
+  for (std::size_t i = 0; i < fechas.size(); ++i) {
+    if (guardados[i]) {
+      puntos.push_back(*guardados[i]);
+      continue;
+    }
     int n = 0;
     for (const auto& [cliente, registros] : porCliente)
-      if (nucleo::atrasadoEn(registros, d, VENTANA)) ++n;
-    puntos.push_back(Json{{"fecha", d}, {"clientes", n}});
+      if (nucleo::atrasadoEn(registros, fechas[i], VENTANA)) ++n;
+    puntos.push_back(Json{{"fecha", fechas[i]}, {"clientes", n}});
+    marcas.guardar("grafica", fechas[i], puntos.back());
   }
   return puntos;
 }
@@ -46,7 +59,17 @@ Json gestionCobro(const Consulta& q, const Cartera& k, const Seguimiento& s) {
   const bool abierta = q.hoy > p.cobro && q.unix < cierre;
   Json clientes = Json::array();
   if (abierta) {
-    auto registros = informes::registrosEn(q, p.cobro);
+    // Each client's record at the collection date, with who wrote it.
+    std::map<long long, nucleo::RegistroCobro> registros;
+    for (const auto& f : q.leer(std::string("SELECT ") + informes::COLUMNAS_REGISTRO +
+                                            " FROM pagos p WHERE p.empresa_id = ? AND p.fecha = ? AND p.anulado_en IS "
+                                            "NULL AND p.era_buro = 0",
+                                        {q.empresa(), p.cobro})) {
+      auto r = informes::registroDe(f);
+      if (!nucleo::esCobroDeCalendario(r)) continue;
+      auto& actual = registros[r.cliente_id];
+      if (r.id > actual.id) actual = std::move(r);
+    }
     for (const auto& c : k.activos) {
       if (c.pausadoEn(p.cobro)) continue;
       Json estado;
@@ -54,9 +77,7 @@ Json gestionCobro(const Consulta& q, const Cartera& k, const Seguimiento& s) {
       if (it == registros.end()) {
         if (c.proxima != p.cobro) continue;
       } else {
-        const auto* r = &it->second.front();
-        for (const auto& x : it->second)
-          if (x.id > r->id) r = &x;
+        const auto* r = &it->second;
         // Only a miss written by hand is still worth chasing this week.
         if (!nucleo::esFalta(r->estado) || r->capturado_por.value_or("") == libro::CAPTURA_AUTOMATICA) continue;
         estado = "Falta";
@@ -87,7 +108,7 @@ const nube::RegistroDeProcedimiento rLista{{
       std::vector<long long> ids;
       for (const auto& c : cartera.activos) ids.push_back(c.id);
       const auto seguimiento = leerSeguimiento(q, ids);
-      q.vigilar();
+      q.vigilar("seguimiento");
       Json clientes = Json::array();
       for (const auto& c : cartera.activos)
         if (c.corrida.semanas >= 1) clientes.push_back(clienteAtrasado(c, seguimiento));
@@ -95,6 +116,7 @@ const nube::RegistroDeProcedimiento rLista{{
       // The week the counts speak of: this period's collection once it came, else the last one.
       const std::string referencia = q.hoy >= q.actual.cobro ? q.actual.cobro : q.anterior(q.actual).cobro;
       const auto cambios = cambiosEn(q, referencia);
+      q.vigilar("cambios");
       auto codigo = ll.db.valor("SELECT codigo_pais FROM empresas WHERE id = ?", {q.empresa()});
       Json r{{"hoy", q.hoy},
              {"codigo_pais", codigo.is_string() ? codigo : Json("52")},
@@ -105,8 +127,10 @@ const nube::RegistroDeProcedimiento rLista{{
              {"cayeron", cambios.cayeron},
              {"al_corriente", cambios.alCorriente},
              {"semanas_grafica", semanasGrafica(q, cerrado)},
-             {"gestion_cobro", gestionCobro(q, cartera, seguimiento)}};
-      q.vigilar();
+             {"gestion_cobro", nullptr}};
+      q.vigilar("gráfica");
+      r["gestion_cobro"] = gestionCobro(q, cartera, seguimiento);
+      q.vigilar("lista completa");
       return r;
     },
 }};

@@ -86,6 +86,7 @@ const std::vector<Campo>& campos() {
       campo("limite_respaldo_bytes", &Ajustes::limite_respaldo_bytes, "cuerpo máximo de una restauración (256 MiB)"),
       campo("hilos", &Ajustes::hilos, "hilos que atienden peticiones (16)"),
       campo("limite_informes_ms", &Ajustes::limite_informes_ms, "tiempo máximo de un informe antes de responder 57014 (8000)"),
+      campo("limite_informes_filas", &Ajustes::limite_informes_filas, "filas que un informe puede leer antes de responder 57014 (20000000)"),
       campo("intentos_ingreso", &Ajustes::intentos_ingreso, "ingresos fallidos por dirección antes de bloquearla (10)"),
       campo("intentos_ingreso_ip", &Ajustes::intentos_ingreso_ip, "ingresos fallidos por IP antes de bloquearla (100)"),
       campo("ventana_ingreso_segundos", &Ajustes::ventana_ingreso_segundos, "ventana y duración del bloqueo de ingreso (900)"),

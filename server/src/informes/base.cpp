@@ -1,10 +1,15 @@
 #include "informes/base.hpp"
 
+#include <algorithm>
+
 #include "comun/error.hpp"
 #include "comun/tiempo.hpp"
 #include "dinero/moneda.hpp"
 #include "libro/cierre.hpp"
 
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <set>
 
 namespace informes {
@@ -32,6 +37,7 @@ Consulta::Consulta(nube::Llamada& ll)
   // The business's totals are for administrators: the permission list has no key for them.
   completa = admin;
   limiteMs = ll.ajustes.limite_informes_ms;
+  limiteFilas = ll.ajustes.limite_informes_filas;
 }
 
 Periodo Consulta::periodoDe(const std::string& fecha) const {
@@ -40,11 +46,19 @@ Periodo Consulta::periodoDe(const std::string& fecha) const {
 
 std::optional<std::string> Consulta::cerradoHasta() const { return libro::cerradoHasta(db, empresa()); }
 
-void Consulta::vigilar() const {
-  if (limiteMs <= 0) return;
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
-  if (ms > limiteMs) throw nube::ErrorServicio(500, "57014", "canceling statement due to statement timeout");
+void Consulta::vigilar(const char* etapa) const {
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+  static const bool traza = std::getenv("TANDARA_INFORMES_TIEMPOS") != nullptr;
+  if (traza) std::fprintf(stderr, "[informes] %-24s %8.1f ms %9lld filas\n", etapa, ms, static_cast<long long>(filasLeidas));
+  if ((limiteMs > 0 && ms > static_cast<double>(limiteMs)) || (limiteFilas > 0 && filasLeidas > limiteFilas))
+    throw nube::ErrorServicio(500, "57014", "canceling statement due to statement timeout");
+}
+
+nube::datos::Filas Consulta::leer(std::string_view sql, const nube::datos::Parametros& p) const {
+  auto filas = db.consultar(sql, p);
+  filasLeidas += static_cast<std::int64_t>(filas.size());
+  if (limiteFilas > 0 && filasLeidas > limiteFilas) vigilar("lectura");
+  return filas;
 }
 
 const char* const COLUMNAS_REGISTRO =
@@ -75,28 +89,57 @@ nucleo::RegistroCobro registroDe(const Fila& f) {
   return r;
 }
 
+const char* const COLUMNAS_CALENDARIO =
+    "p.id, p.cliente_id, p.fecha, p.estado, p.monto_abonado, p.interes_cargado, p.mora_cargada, p.saldo_antes, "
+    "p.pago_minimo_aplicado, p.bajo_minimo, p.abono_inicial, p.cubre_primer_cobro";
+
+nucleo::RegistroCobro registroDeCalendario(const Fila& f) {
+  nucleo::RegistroCobro r;
+  r.id = f[0].get<long long>();
+  r.cliente_id = f[1].get<long long>();
+  r.fecha = f[2].get<std::string>();
+  r.estado = f[3].get<std::string>();
+  r.monto = f[4].get<long long>();
+  r.interes = f[5].get<long long>();
+  r.mora = f[6].get<long long>();
+  r.saldo_antes = f[7].get<long long>();
+  if (f[8].is_number()) r.minimo = f[8].get<long long>();
+  r.bajo_minimo = f[9].get<long long>() != 0;
+  r.abono_inicial = f[10].get<long long>() != 0;
+  r.cubre_primer_cobro = f[11].get<long long>() != 0;
+  return r;
+}
+
 std::map<long long, std::vector<nucleo::RegistroCobro>> registrosEn(const Consulta& q, const std::string& cobro) {
   std::map<long long, std::vector<nucleo::RegistroCobro>> porCliente;
-  for (const auto& f : q.db.consultar(std::string("SELECT ") + COLUMNAS_REGISTRO +
-                                          " FROM pagos p WHERE p.empresa_id = ? AND p.fecha = ? AND p.anulado_en IS "
-                                          "NULL AND p.era_buro = 0",
+  for (const auto& f : q.leer(std::string("SELECT ") + COLUMNAS_CALENDARIO +
+                                          " FROM pagos p INDEXED BY pagos_calendario_por_fecha WHERE p.empresa_id = ? "
+                                          "AND p.fecha = ? AND p.anulado_en IS NULL AND p.era_buro = 0",
                                       {q.empresa(), cobro})) {
-    auto r = registroDe(f);
+    auto r = registroDeCalendario(f);
     if (nucleo::esCobroDeCalendario(r)) porCliente[r.cliente_id].push_back(std::move(r));
   }
   return porCliente;
 }
 
 namespace {
-// The client's last positive instalments before a date, newest first.
-std::vector<long long> abonosAntesDe(const Consulta& q, long long cliente, const std::string& fecha) {
-  std::vector<long long> v;
-  for (const auto& f : q.db.consultar(
-           "SELECT p.monto_abonado FROM pagos p WHERE p.empresa_id = ? AND p.cliente_id = ? AND p.fecha < ? AND " +
-               std::string(DINERO_RECIBIDO) + " AND p.abono_inicial = 0 ORDER BY p.fecha DESC, p.id DESC LIMIT 5",
-           {q.empresa(), cliente, fecha}))
-    v.push_back(f[0].get<long long>());
-  return v;
+// The given clients' last five positive instalments before a date, newest first.
+std::map<long long, std::vector<long long>> abonosAntesDe(const Consulta& q, const std::vector<long long>& clientes,
+                                                          const std::string& fecha) {
+  std::map<long long, std::vector<long long>> m;
+  if (clientes.empty()) return m;
+  for (const auto& f : q.leer(
+           "SELECT c.value, (SELECT json_group_array(x.monto_abonado) FROM (SELECT p.monto_abonado FROM pagos p "
+           "INDEXED BY pagos_calendario_por_cliente WHERE p.empresa_id = ? AND p.cliente_id = c.value AND p.fecha < ? "
+           "AND p.era_buro = 0 AND " +
+               std::string(DINERO_RECIBIDO) +
+               " AND p.abono_inicial = 0 ORDER BY p.fecha DESC, p.id DESC LIMIT 5) x) FROM json_each(?) c",
+           {q.empresa(), fecha, nlohmann::json(clientes).dump()})) {
+    auto& v = m[f[0].get<long long>()];
+    if (f[1].is_string())
+      for (const auto& x : nlohmann::json::parse(f[1].get<std::string>())) v.push_back(x.get<long long>());
+  }
+  return m;
 }
 
 bool pausadoEn(const Fila& c, const std::string& fecha) {
@@ -119,7 +162,7 @@ std::vector<nucleo::Debido> debidosEn(const Consulta& q, const std::string& cobr
   if (conPendientes) {
     std::set<long long> conRegistro;
     for (const auto& d : debidos) conRegistro.insert(d.cliente_id);
-    for (const auto& c : q.db.consultar(
+    for (const auto& c : q.leer(
              "SELECT id, pago_minimo, saldo_actual, cobros_pausados_desde, cobros_pausados_hasta FROM clientes WHERE "
              "empresa_id = ? AND estado_credito = 'Activo' AND saldo_actual > 0 AND proxima_fecha = ?",
              {q.empresa(), cobro})) {
@@ -132,38 +175,87 @@ std::vector<nucleo::Debido> debidosEn(const Consulta& q, const std::string& cobr
       debidos.push_back(std::move(d));
     }
   }
-  for (auto& d : debidos) {
-    const long long minimo = d.registro ? d.registro->minimo.value_or(0) : d.minimo;
-    if (minimo <= 0) d.abonos = abonosAntesDe(q, d.cliente_id, cobro);
-  }
+  std::vector<long long> sinMinimo;
+  for (const auto& d : debidos)
+    if ((d.registro ? d.registro->minimo.value_or(0) : d.minimo) <= 0) sinMinimo.push_back(d.cliente_id);
+  auto abonos = abonosAntesDe(q, sinMinimo, cobro);
+  for (auto& d : debidos)
+    if (auto it = abonos.find(d.cliente_id); it != abonos.end()) d.abonos = std::move(it->second);
   return debidos;
 }
 
 std::vector<nucleo::Entrada> entradasEntre(const Consulta& q, const std::string& desde, const std::string& hasta,
                                            const std::optional<std::string>& usuario) {
-  const std::string despues = nucleo::sumarDias(hasta, 1);
-  std::string sql =
-      "SELECT substr(COALESCE(NULLIF(p.fecha_recepcion, ''), p.fecha), 1, 10) AS dia, p.forma_pago, "
-      "SUM(p.monto_abonado), COUNT(*) FROM pagos p WHERE p.empresa_id = ? AND " +
-      std::string(DINERO_RECIBIDO) +
-      " AND ((p.fecha_recepcion >= ? AND p.fecha_recepcion < ?) OR ((p.fecha_recepcion IS NULL OR "
-      "p.fecha_recepcion = '') AND p.fecha >= ? AND p.fecha < ?))";
-  nube::datos::Parametros ps{q.empresa(), desde, despues, desde, despues};
+  // dinero_recibido holds the money received per day, form and member, kept by triggers on pagos.
+  std::string sql = "SELECT dia, forma, SUM(monto), SUM(pagos) FROM dinero_recibido WHERE empresa_id = ? AND dia >= ? "
+                    "AND dia <= ?";
+  nube::datos::Parametros ps{q.empresa(), desde, hasta};
   if (usuario) {
-    sql += " AND p.capturado_por = ?";
+    sql += " AND usuario = ?";
     ps.push_back(*usuario);
   }
-  sql += " GROUP BY 1, 2";
+  sql += " GROUP BY dia, forma HAVING SUM(pagos) > 0";
   std::vector<nucleo::Entrada> v;
-  for (const auto& f : q.db.consultar(sql, ps)) {
+  for (const auto& f : q.leer(sql, ps)) {
     nucleo::Entrada e;
     e.dia = f[0].get<std::string>();
-    if (f[1].is_string()) e.forma = f[1].get<std::string>();
+    if (!f[1].get<std::string>().empty()) e.forma = f[1].get<std::string>();
     e.monto = f[2].get<long long>();
     e.pagos = f[3].get<long long>();
     v.push_back(std::move(e));
   }
   return v;
+}
+
+namespace {
+struct Guardada {
+  long long marca = 0;
+  nlohmann::json valor;
+};
+std::mutex candadoMarcas;
+std::map<std::string, Guardada> guardadas;
+}  // namespace
+
+Marcas::Marcas(const Consulta& q) : q_(q), cerrado_(q.cerradoHasta()) {
+  long long maximo = 0;
+  for (const auto& f : q.leer("SELECT fecha, marca FROM informes_marcas WHERE empresa_id = ? ORDER BY fecha",
+                              {q.empresa()})) {
+    maximo = std::max<long long>(maximo, f[1].get<long long>());
+    hasta_.emplace_back(f[0].get<std::string>(), maximo);
+  }
+}
+
+std::optional<std::string> Marcas::llave(const std::string& clave, const std::string& cobro, long long& marca) const {
+  // Only weeks already closed are kept: the current one changes with every record.
+  if (!cerrado_ || q_.negocio.finDe(cobro) > *cerrado_) return std::nullopt;
+  auto it = std::upper_bound(hasta_.begin(), hasta_.end(), cobro,
+                             [](const std::string& f, const auto& par) { return f < par.first; });
+  marca = it == hasta_.begin() ? 0 : std::prev(it)->second;
+  return q_.empresa() + "|" + clave + "|" + cobro + "|" + std::to_string(q_.negocio.pagoSugerido);
+}
+
+std::optional<nlohmann::json> Marcas::buscar(const std::string& clave, const std::string& cobro) const {
+  long long marca = 0;
+  auto k = llave(clave, cobro, marca);
+  if (!k) return std::nullopt;
+  std::lock_guard l(candadoMarcas);
+  auto g = guardadas.find(*k);
+  if (g == guardadas.end() || g->second.marca != marca) return std::nullopt;
+  return g->second.valor;
+}
+
+void Marcas::guardar(const std::string& clave, const std::string& cobro, const nlohmann::json& valor) const {
+  long long marca = 0;
+  auto k = llave(clave, cobro, marca);
+  if (!k) return;
+  std::lock_guard l(candadoMarcas);
+  if (guardadas.size() > 50000) guardadas.clear();
+  guardadas[*k] = {marca, valor};
+}
+
+long long recibidoDesdeSiempre(const Consulta& q) {
+  return q.db.valor("SELECT COALESCE(SUM(monto), 0) FROM dinero_recibido WHERE empresa_id = ?", {q.empresa()})
+      .get<long long>();
 }
 
 CobroDelPeriodo cobroDelPeriodo(const Consulta& q, const Periodo& p) {
@@ -185,7 +277,7 @@ nlohmann::json cortesEntre(const Consulta& q, const std::string& desde, const st
   const bool hayTabla =
       q.db.valor("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'cortes_turno'").get<long long>() > 0;
   if (!hayTabla) return cortes;
-  for (const auto& f : q.db.consultar("SELECT usuario, fecha, cobrado_total, diferencia_total FROM cortes_turno WHERE "
+  for (const auto& f : q.leer("SELECT usuario, fecha, cobrado_total, diferencia_total FROM cortes_turno WHERE "
                                       "empresa_id = ? AND fecha >= ? AND fecha <= ? ORDER BY fecha, id",
                                       {q.empresa(), desde, hasta}))
     cortes.push_back(nlohmann::json{{"usuario", f["usuario"]},

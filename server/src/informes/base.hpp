@@ -10,6 +10,7 @@
 #include "rpc/registro.hpp"
 
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -42,13 +43,22 @@ struct Consulta {
   Periodo anterior(const Periodo& p) const { return periodoDe(nucleo::sumarDias(p.desde, -1)); }
   // The last day of the last closed period (none before the ledger's first activity).
   std::optional<std::string> cerradoHasta() const;
-  // Stops a computation that went past its budget with the code the interface knows.
-  void vigilar() const;
+  // Stops a computation that went past its budget (time, or rows read) with the code the
+  // interface knows. `etapa` names the step in the timing trace (TANDARA_INFORMES_TIEMPOS=1).
+  void vigilar(const char* etapa = "") const;
+  // A read that counts its rows against the budget.
+  nube::datos::Filas leer(std::string_view sql, const nube::datos::Parametros& p = {}) const;
+  std::int64_t limiteFilas = 0;
+  mutable std::int64_t filasLeidas = 0;
 };
 
 // Columns of `pagos` (alias p) that registroDe reads.
 extern const char* const COLUMNAS_REGISTRO;
 nucleo::RegistroCobro registroDe(const nube::datos::Fila& f);
+// The fewer columns a calendar record needs, all held by the covering index
+// pagos_calendario_por_fecha (void rows and bureau payments are never in it).
+extern const char* const COLUMNAS_CALENDARIO;
+nucleo::RegistroCobro registroDeCalendario(const nube::datos::Fila& f);
 
 // Calendar records at a collection date, by client (bureau payments and void rows left out).
 std::map<long long, std::vector<nucleo::RegistroCobro>> registrosEn(const Consulta& q, const std::string& cobro);
@@ -62,6 +72,25 @@ std::vector<nucleo::Debido> debidosEn(const Consulta& q, const std::string& cobr
 // member's captures only.
 std::vector<nucleo::Entrada> entradasEntre(const Consulta& q, const std::string& desde, const std::string& hasta,
                                            const std::optional<std::string>& usuario = std::nullopt);
+
+// Figures of closed weeks, kept in the process while no record dated on or before their
+// collection date changed (informes_marcas). `calcular` runs on a miss.
+class Marcas {
+ public:
+  explicit Marcas(const Consulta& q);
+  // Nothing for a week not closed yet, or when a record on or before its date changed.
+  std::optional<nlohmann::json> buscar(const std::string& clave, const std::string& cobro) const;
+  void guardar(const std::string& clave, const std::string& cobro, const nlohmann::json& valor) const;
+
+ private:
+  std::optional<std::string> llave(const std::string& clave, const std::string& cobro, long long& marca) const;
+  const Consulta& q_;
+  std::optional<std::string> cerrado_;
+  std::vector<std::pair<std::string, long long>> hasta_;  // date, highest mark on or before it
+};
+
+// All the money ever received (the portfolio's "recuperado" before refunds).
+long long recibidoDesdeSiempre(const Consulta& q);
 
 // One period's collection, as the dashboard and the weekly report both state it.
 struct CobroDelPeriodo {

@@ -43,11 +43,7 @@ Json cartera(const Consulta& q) {
   auto buro = q.db.una("SELECT COALESCE(SUM(saldo_actual), 0) AS s, COUNT(*) AS n FROM clientes WHERE empresa_id = ? "
                        "AND estado_credito = 'Buro'",
                        {q.empresa()});
-  const long long recibido =
-      q.db.valor("SELECT COALESCE(SUM(monto_abonado), 0) FROM pagos WHERE empresa_id = ? AND anulado_en IS NULL AND "
-                 "monto_abonado > 0 AND estado LIKE 'pag%'",
-                 {q.empresa()})
-          .get<long long>();
+  const long long recibido = recibidoDesdeSiempre(q);
   // Money applied to credits later cancelled went back to the client.
   const long long devuelto =
       q.db.valor("SELECT COALESCE(SUM(a.monto), 0) FROM asignaciones_abono a JOIN disposiciones d ON d.empresa_id = "
@@ -84,7 +80,7 @@ Json riesgo(const Consulta& q) {
 
 Json mayores(const Consulta& q) {
   Json v = Json::array();
-  for (const auto& f : q.db.consultar("SELECT id, nombre, saldo_actual, estado_credito FROM clientes WHERE empresa_id = "
+  for (const auto& f : q.leer("SELECT id, nombre, saldo_actual, estado_credito FROM clientes WHERE empresa_id = "
                                       "? AND estado_credito IN ('Activo', 'Buro') AND saldo_actual > 0 ORDER BY "
                                       "saldo_actual DESC, id LIMIT 10",
                                       {q.empresa()}))
@@ -95,7 +91,7 @@ Json mayores(const Consulta& q) {
 
 Json pausas(const Consulta& q, const Periodo& p) {
   Json v = Json::array();
-  for (const auto& f : q.db.consultar("SELECT id, nombre, cobros_pausados_hasta FROM clientes WHERE empresa_id = ? AND "
+  for (const auto& f : q.leer("SELECT id, nombre, cobros_pausados_hasta FROM clientes WHERE empresa_id = ? AND "
                                       "estado_credito = 'Activo' AND cobros_pausados_hasta >= ? AND "
                                       "cobros_pausados_hasta <= ? ORDER BY cobros_pausados_hasta, nombre",
                                       {q.empresa(), p.desde, p.hasta}))
@@ -118,11 +114,17 @@ const nube::RegistroDeProcedimiento rResumen{{
       const std::string desde = std::min(doce.front().desde, meses.front() + "-01");
       const std::string finDeMes = nucleo::sumarDias(mesesHasta(nucleo::sumarDias(meses.back() + "-01", 31), 1)[0] + "-01", -1);
       const auto entradas = entradasEntre(q, desde, std::max(p.hasta, finDeMes));
-      q.vigilar();
+      q.vigilar("entradas");
 
       Json semanas = Json::array();
       CobroDelPeriodo este;
+      const Marcas marcas(q);
       for (const auto& s : doce) {
+        if (s.desde != p.desde)
+          if (auto guardada = marcas.buscar("semana", s.cobro)) {
+            semanas.push_back(*guardada);
+            continue;
+          }
         CobroDelPeriodo c;
         c.periodo = s;
         c.actual = s.desde <= q.hoy && q.hoy <= s.hasta;
@@ -133,8 +135,9 @@ const nube::RegistroDeProcedimiento rResumen{{
                                {"cobrado", dinero(c.entradas.total)},
                                {"esperado", dinero(c.cuenta.esperado)},
                                {"estimados", c.cuenta.estimados}});
+        marcas.guardar("semana", s.cobro, semanas.back());
         if (s.desde == p.desde) este = std::move(c);
-        q.vigilar();
+        q.vigilar("semana");
       }
       Json mesesJson = Json::array();
       for (const auto& m : meses) {
@@ -173,13 +176,15 @@ const nube::RegistroDeProcedimiento rResumen{{
              {"pausas", Json::array()},
              {"semanas", std::move(semanas)},
              {"meses", std::move(mesesJson)}};
+      q.vigilar("meses y hoy");
       if (q.completa) {
         r["cartera"] = cartera(q);
+        q.vigilar("cartera");
         r["riesgo"] = riesgo(q);
         r["mayores"] = mayores(q);
         r["pausas"] = pausas(q, p);
       }
-      q.vigilar();
+      q.vigilar("resumen completo");
       return r;
     },
 }};

@@ -26,7 +26,7 @@ const nube::RegistroDeProcedimiento rSemana{{
       const auto cerrado = q.cerradoHasta();
       const bool abierta = !cerrado || *cerrado < p.hasta;
       const auto c = cobroDelPeriodo(q, p);
-      q.vigilar();
+      q.vigilar("cobro del periodo");
       const auto cambios = atrasados::cambiosEn(q, p.cobro);
 
       // The rows: the date's records, the pending clients and the delivery payments apart.
@@ -51,7 +51,7 @@ const nube::RegistroDeProcedimiento rSemana{{
         filas.push_back(std::move(f));
       }
       const std::string despues = nucleo::sumarDias(p.hasta, 1);
-      for (const auto& x : ll.db.consultar(
+      for (const auto& x : q.leer(
                std::string("SELECT ") + COLUMNAS_REGISTRO +
                    " FROM pagos p WHERE p.empresa_id = ? AND p.anulado_en IS NULL AND p.abono_inicial = 1 AND "
                    "p.cubre_primer_cobro = 0 AND p.monto_abonado > 0 AND ((p.fecha_recepcion >= ? AND p.fecha_recepcion "
@@ -69,7 +69,7 @@ const nube::RegistroDeProcedimiento rSemana{{
       for (const auto& f : filas) ids.push_back(f.cliente);
       std::map<long long, std::pair<std::string, Json>> clientes;
       std::map<long long, long long> minimosActuales;
-      for (const auto& x : ll.db.consultar("SELECT c.id, c.nombre, c.telefono, c.pago_minimo FROM clientes c WHERE "
+      for (const auto& x : q.leer("SELECT c.id, c.nombre, c.telefono, c.pago_minimo FROM clientes c WHERE "
                                            "c.empresa_id = ? AND c.id IN (SELECT value FROM json_each(?))",
                                            {q.empresa(), Json(ids).dump()})) {
         clientes[x.entero("id")] = {x.texto("nombre"), x["telefono"]};
@@ -121,7 +121,7 @@ const nube::RegistroDeProcedimiento rSemana{{
              {"vista_completa", q.completa},
              {"es_admin", q.admin},
              {"filas", std::move(filasJson)}};
-      q.vigilar();
+      q.vigilar("semana completa");
       return r;
     },
 }};

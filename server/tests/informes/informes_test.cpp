@@ -213,6 +213,20 @@ TEST_F(Informes, DespuesDelCierre) {
   EXPECT_FALSE(l["gestion_cobro"]["abierta"].get<bool>());  // Friday: before this week's collection
   EXPECT_TRUE(l["gestion_cobro"]["clientes"].empty());
   comprobar(despues);
+  // A past record changed behind the reports' back (voided, then its amount and form
+  // changed): the money per day and the closed weeks kept in memory follow the rows.
+  auto db = s.servicio->base().tomar();
+  db->ejecutar("UPDATE pagos SET anulado_en = '2026-01-30T16:00:00Z' WHERE empresa_id = ? AND cliente_id = ? AND fecha = "
+               "'2026-01-11'",
+               {e.id, b});
+  comprobar(despues);
+  db->ejecutar("UPDATE pagos SET anulado_en = NULL, monto_abonado = 12345, forma_pago = 'Transferencia' WHERE "
+               "empresa_id = ? AND cliente_id = ? AND fecha = '2026-01-11'",
+               {e.id, b});
+  comprobar(despues);
+  auto r = resumen(despues, {{"p_fecha", "2026-01-18"}});
+  // B's one instalment before the 18th is now 123.45.
+  EXPECT_DOUBLE_EQ(r["semana"]["esperado"].get<double>(), 873.45);
 }
 
 // A note shows at once in the late list; calls, visits and messages attend the client for
@@ -295,7 +309,7 @@ TEST_F(Informes, VistaLimitada) {
 
 // A computation past its budget answers the code the dashboard words for itself.
 TEST(InformesPresupuesto, CodigoDeTiempoAgotado) {
-  ServicioDePrueba s(std::map<std::string, std::string>{{"limite_informes_ms", "1"}});
+  ServicioDePrueba s(std::map<std::string, std::string>{{"limite_informes_filas", "20"}});
   ASSERT_TRUE(s.servicio->sembrarDemo());
   auto db = s.servicio->base().tomar();
   const std::string e = db->valor("SELECT id FROM empresas WHERE codigo = 'demo'").get<std::string>();

@@ -97,7 +97,7 @@ struct Libro {
   long long estimacion(long long cliente, const std::string& fecha) const {
     std::vector<const Registro*> v;
     for (const auto& r : registros)
-      if (r.cliente == cliente && r.dineroRecibido() && !r.abonoInicial && r.fecha < fecha) v.push_back(&r);
+      if (r.cliente == cliente && r.dineroRecibido() && !r.abonoInicial && !r.eraBuro && r.fecha < fecha) v.push_back(&r);
     std::sort(v.begin(), v.end(), [](auto* a, auto* b) { return a->fecha != b->fecha ? a->fecha > b->fecha : a->id > b->id; });
     if (v.empty()) return sugerido;
     std::vector<long long> m;
