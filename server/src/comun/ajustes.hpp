@@ -36,6 +36,9 @@ struct Ajustes {
   std::int64_t limite_cuerpo_bytes = 16 * 1024 * 1024;
   std::int64_t limite_respaldo_bytes = 256 * 1024 * 1024;
   int hilos = 16;
+  std::int64_t conexiones_maximas = 2048;
+  std::int64_t espera_cabeceras_segundos = 10;
+  std::int64_t espera_inactiva_segundos = 15;
   std::int64_t limite_informes_ms = 8000;  // a report computation past it answers 57014
   std::int64_t limite_informes_filas = 20000000;  // rows one report may read before it answers 57014
 
