@@ -37,7 +37,8 @@ CambioDeAtraso cambioEn(const std::vector<RegistroCobro>& registros, const std::
   return CambioDeAtraso::ninguno;
 }
 
-bool atrasadoEn(const std::vector<RegistroCobro>& registros, const std::string& fecha, int ventana) {
+bool atrasadoEn(const std::vector<RegistroCobro>& registros, const std::string& fecha, std::optional<int> dias) {
+  const int ventana = dias.value_or(28);
   const RegistroCobro* ultimo = nullptr;
   for (const auto& r : registros) {
     if (!esCobroDeCalendario(r) || r.fecha > fecha) continue;

@@ -4,6 +4,7 @@
 // bureau payments left out). Any payment, even below the minimum, ends a run.
 #include "informes/cobros.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ CambioDeAtraso cambioEn(const std::vector<RegistroCobro>& registros, const std::
 // Whether the client stood late at `fecha`: its last calendar record on or before that
 // date is a miss and lies within `ventana` days of it (a client paused, sent to the
 // bureau or gone for longer is no longer in the count).
-bool atrasadoEn(const std::vector<RegistroCobro>& registros, const std::string& fecha, int ventana = 28);
+bool atrasadoEn(const std::vector<RegistroCobro>& registros, const std::string& fecha,
+                std::optional<int> ventana = std::nullopt);
 
 }  // namespace nucleo
