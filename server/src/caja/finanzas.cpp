@@ -37,12 +37,12 @@ const nube::RegistroDeProcedimiento rFinanzas{{
         cobros.emplace_back(forma, c);
       };
       for (const auto& p : ll.db.consultar(
-               "SELECT estado, forma_pago, SUM(monto_abonado) AS monto FROM pagos WHERE empresa_id = ? AND "
-               "fecha_recepcion >= ? AND fecha_recepcion <= ? AND anulado_en IS NULL AND monto_abonado > 0 "
-               "GROUP BY estado, forma_pago ORDER BY SUM(monto_abonado) DESC",
+               "SELECT estado, forma, SUM(monto) AS monto FROM cobros_por_dia WHERE empresa_id = ? AND fecha >= ? AND "
+               "fecha <= ? GROUP BY estado, forma HAVING SUM(monto) <> 0 ORDER BY SUM(monto) DESC",
                {n.id, desde, hasta})) {
         if (!nucleo::esPago(p.texto("estado"))) continue;
-        const std::string forma = p.textoOpcional("forma_pago").value_or(n.formaPorOmision());
+        std::string forma = p.texto("forma");
+        if (forma.empty()) forma = n.formaPorOmision();
         const Centavos m = p.entero("monto");
         cobrado += m;
         if (forma == "Efectivo") cobradoEfectivo += m;

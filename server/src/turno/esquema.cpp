@@ -49,10 +49,58 @@ BEGIN
 END;
 )sql"};
 
-// The finance summary reads a range of days: collections by reception date (the index
-// holds every column the sums need), cash rows by instant and credits by date.
-const nube::datos::RegistroDeMigracion m201{201, "caja: índices de finanzas", R"sql(
-CREATE INDEX pagos_finanzas ON pagos (empresa_id, fecha_recepcion, anulado_en, estado, forma_pago, monto_abonado);
+// The finance summary reads a range of days. Collections are kept summed per reception
+// day, state and payment form by triggers on every write of a record, so a year of a large
+// business is a few hundred rows instead of every payment; cash rows are read by instant
+// and credits by date. Which states are payments is the core's rule, applied when read.
+const nube::datos::RegistroDeMigracion m201{201, "caja: cobros por día e índices de finanzas", R"sql(
+CREATE TABLE cobros_por_dia (
+  empresa_id TEXT NOT NULL,
+  fecha TEXT NOT NULL,
+  estado TEXT NOT NULL,
+  forma TEXT NOT NULL,          -- '' for a record without a payment form
+  monto INTEGER NOT NULL DEFAULT 0,
+  registros INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (empresa_id, fecha, estado, forma)
+) WITHOUT ROWID;
+
+INSERT INTO cobros_por_dia (empresa_id, fecha, estado, forma, monto, registros)
+SELECT empresa_id, fecha_recepcion, estado, COALESCE(forma_pago, ''), SUM(monto_abonado), COUNT(*) FROM pagos
+WHERE anulado_en IS NULL AND monto_abonado > 0 AND fecha_recepcion IS NOT NULL
+GROUP BY empresa_id, fecha_recepcion, estado, COALESCE(forma_pago, '');
+
+CREATE TRIGGER cobros_por_dia_alta AFTER INSERT ON pagos
+WHEN NEW.anulado_en IS NULL AND NEW.monto_abonado > 0 AND NEW.fecha_recepcion IS NOT NULL
+BEGIN
+  INSERT INTO cobros_por_dia (empresa_id, fecha, estado, forma, monto, registros)
+  VALUES (NEW.empresa_id, NEW.fecha_recepcion, NEW.estado, COALESCE(NEW.forma_pago, ''), NEW.monto_abonado, 1)
+  ON CONFLICT (empresa_id, fecha, estado, forma) DO UPDATE SET monto = monto + excluded.monto, registros = registros + 1;
+END;
+
+CREATE TRIGGER cobros_por_dia_quita AFTER UPDATE OF monto_abonado, estado, forma_pago, anulado_en, fecha_recepcion ON pagos
+WHEN OLD.anulado_en IS NULL AND OLD.monto_abonado > 0 AND OLD.fecha_recepcion IS NOT NULL
+BEGIN
+  UPDATE cobros_por_dia SET monto = monto - OLD.monto_abonado, registros = registros - 1
+  WHERE empresa_id = OLD.empresa_id AND fecha = OLD.fecha_recepcion AND estado = OLD.estado
+    AND forma = COALESCE(OLD.forma_pago, '');
+END;
+
+CREATE TRIGGER cobros_por_dia_pone AFTER UPDATE OF monto_abonado, estado, forma_pago, anulado_en, fecha_recepcion ON pagos
+WHEN NEW.anulado_en IS NULL AND NEW.monto_abonado > 0 AND NEW.fecha_recepcion IS NOT NULL
+BEGIN
+  INSERT INTO cobros_por_dia (empresa_id, fecha, estado, forma, monto, registros)
+  VALUES (NEW.empresa_id, NEW.fecha_recepcion, NEW.estado, COALESCE(NEW.forma_pago, ''), NEW.monto_abonado, 1)
+  ON CONFLICT (empresa_id, fecha, estado, forma) DO UPDATE SET monto = monto + excluded.monto, registros = registros + 1;
+END;
+
+CREATE TRIGGER cobros_por_dia_baja AFTER DELETE ON pagos
+WHEN OLD.anulado_en IS NULL AND OLD.monto_abonado > 0 AND OLD.fecha_recepcion IS NOT NULL
+BEGIN
+  UPDATE cobros_por_dia SET monto = monto - OLD.monto_abonado, registros = registros - 1
+  WHERE empresa_id = OLD.empresa_id AND fecha = OLD.fecha_recepcion AND estado = OLD.estado
+    AND forma = COALESCE(OLD.forma_pago, '');
+END;
+
 CREATE INDEX caja_por_fecha ON caja_movimientos (empresa_id, fecha);
 CREATE INDEX disposiciones_por_fecha ON disposiciones (empresa_id, fecha);
 CREATE INDEX disposiciones_por_cancelacion ON disposiciones (empresa_id, cancelada_en) WHERE cancelada_en IS NOT NULL;

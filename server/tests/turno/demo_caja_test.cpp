@@ -37,6 +37,10 @@ TEST(CajaDemo, CortesDiariosQueCuadranConSusFilas) {
               c.entero("cobrado_total"))
         << "corte " << c.entero("id");
   }
+  // The daily collection totals equal the records, after the correction too.
+  EXPECT_EQ(contar("SELECT COALESCE(SUM(monto), 0) FROM cobros_por_dia WHERE empresa_id = ?"),
+            contar("SELECT COALESCE(SUM(monto_abonado), 0) FROM pagos WHERE empresa_id = ? AND anulado_en IS NULL AND "
+                   "monto_abonado > 0"));
   // Every member's record of an earlier day is in a cut: no reminder on the first sign-in.
   for (const auto& m : db->consultar("SELECT user_id FROM miembros WHERE empresa_id = ?", {e})) {
     nube::Json r = nube::ejecutarProcedimiento(*db, contextoDe(*s.servicio, m.texto("user_id")), s.servicio->ajustes(),
