@@ -1,9 +1,37 @@
 #include "caja/cortes.hpp"
 
 #include "calendario/fechas.hpp"
+#include "comun/texto.hpp"
 #include "dinero/moneda.hpp"
 
 namespace nucleo {
+
+CorteDeCaja corteDeFila(const Json& fila) {
+  CorteDeCaja c;
+  if (!fila.is_object()) return c;
+  leerCampo(fila, "id", c.id);
+  leerCampo(fila, "usuario", c.usuario);
+  leerCampo(fila, "fecha", c.fecha);
+  leerCampo(fila, "desde", c.desde);
+  leerCampo(fila, "hora_cierre", c.cierre);
+  leerCampo(fila, "cobrado_total", c.cobradoTotal);
+  leerCampo(fila, "clientes_cobrados", c.clientesCobrados);
+  leerCampo(fila, "clientes_falta", c.faltas);
+  leerCampo(fila, "por_forma", c.porForma);
+  leerCampo(fila, "diferencia_total", c.diferenciaTotal);
+  leerCampo(fila, "razon", c.razon);
+  leerCampo(fila, "cambios_posteriores", c.cambiosPosteriores);
+  leerCampo(fila, "detalle", c.movimientos);
+  return c;
+}
+
+std::string traducirErrorCaja(const std::string& mensaje, const std::string& mensajeOperacion) {
+  const std::string m = minusculas(mensaje);
+  if (recortar(m).empty()) return mensajeOperacion;
+  for (const char* p : {"fetch", "jwt", "permission denied", "network"})
+    if (m.find(p) != std::string::npos) return mensajeOperacion;
+  return mensaje;
+}
 
 RangoDeFechas rangoDeCortes(const std::string& modo, const std::string& fecha) {
   if (modo != "mes") return {fecha, fecha};

@@ -15,6 +15,10 @@ namespace nucleo {
 // ("YYYY-MM" or any date in it).
 RangoDeFechas rangoDeCortes(const std::string& modo, const std::string& fecha);
 
+// A row of cortes_turno as the list reads it, as the interface holds a cut: hora_cierre is
+// `cierre`, clientes_falta `faltas`, detalle `movimientos`; absent lists are empty.
+CorteDeCaja corteDeFila(const Json& fila);
+
 // "3 corte(s)" and "Total $4,500.00".
 struct TotalesDeCortes {
   int n = 0;
@@ -46,6 +50,10 @@ struct CortesDelPeriodo {
   double sobrantes = 0;
 };
 NUCLEO_REGISTRO(CortesDelPeriodo, n, con_diferencia, faltantes, sobrantes)
+// The text of a failed cash call: its own sentence for an empty message or one naming
+// fetch, JWT, permission denied or network (any case); else the service's sentence.
+std::string traducirErrorCaja(const std::string& mensaje, const std::string& mensajeOperacion);
+
 // Adds one cut's per-form differences into the period's figures.
 void sumarCorte(CortesDelPeriodo& total, const std::vector<FormaDelCorte>& porForma);
 
