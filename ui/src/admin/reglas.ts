@@ -55,7 +55,7 @@ export interface ReglasAdministracion {
   estadoVersion(build: number | null, publicada: VersionPublicada | null): string;
   tamanoLegible(bytes: unknown): string;
   mensajeInvitacion(negocio: string, rol: string, codigo: string, sitio: string | null): string;
-  enlaceWhatsApp(mensaje: string, chat: string | null): string;
+  enlaceWhatsAppConTexto(mensaje: string, chat: string | null): string;
   etiquetaAccion(entidad: string, accion: string): string;
   readonly etiquetasCampo: Record<string, string>;
   etiquetaCampo(clave: string): string;
