@@ -77,6 +77,11 @@ export function medirTodo(nucleo) {
   const fila = (nombre, llamada) => filas.push([nombre, medir(llamada)]);
   fila(`ultimosMovimientos (${REGISTROS} registros)`, () => nucleo.ultimosMovimientos(cliente, registros, hoy, 6, null));
   fila(`calificacionesDelCliente (${REGISTROS} registros)`, () => nucleo.calificacionesDelCliente(cliente, registros, hoy));
+  // The client file from the service's rows (snake_case columns), as the data layer reads it.
+  const aFila = (o) => Object.fromEntries(Object.entries(o).map(([k, v]) => [k.replace(/[A-Z]/g, (m) => `_${m.toLowerCase()}`), v]));
+  const filaCliente = aFila(cliente);
+  const filasPagos = registros.map(aFila);
+  fila(`expedienteDeFilas (${REGISTROS} registros)`, () => nucleo.expedienteDeFilas(filaCliente, [], filasPagos, []));
   fila('JSON.stringify + JSON.parse de los argumentos', () => JSON.parse(JSON.stringify([cliente, registros, hoy, 6, null])));
   let k = 0;
   fila(`filtrarClientesCobranza (${CLIENTES} clientes, por tecla)`, () => nucleo.filtrarClientesCobranza(clientes, TECLEO[k++ % TECLEO.length]));
