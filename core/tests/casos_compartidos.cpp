@@ -43,7 +43,13 @@ TEST(CasosCompartidos, CadaTablaDaLoEsperado) {
         nucleo::llamarRegla(previa.at("regla").get<std::string>(), previa.value("args", Json::array()));
       const std::string regla = caso.at("regla");
       if (caso.contains("error")) {
-        EXPECT_ANY_THROW(nucleo::llamarRegla(regla, caso.at("args")));
+        // `error: true` asks only for a refusal; a text also fixes its message.
+        try {
+          nucleo::llamarRegla(regla, caso.at("args"));
+          ADD_FAILURE() << "se esperaba un error";
+        } catch (const std::exception& e) {
+          if (caso.at("error").is_string()) EXPECT_EQ(e.what(), caso.at("error").get<std::string>());
+        }
         EXPECT_ANY_THROW(nucleo::llamarReglaTexto(regla, caso.at("args").dump()));
         continue;
       }
