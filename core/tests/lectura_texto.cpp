@@ -142,3 +142,16 @@ TEST(LecturaDeTexto, DaLoMismoQueElArbol) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text nested deeper than any record is refused instead of exhausting the stack.
+TEST(LecturaDeTexto, RechazaAnidamientoSinFin) {
+  const std::string hondo = "[" + std::string(100000, '[') + std::string(100000, ']') + "]";
+  EXPECT_THROW(nucleo::llamarReglaTexto("formatoMoneda", hondo), std::invalid_argument);
+  EXPECT_THROW(nucleo::llamarReglaTexto("sumarDias", "[\"2026-01-01\", 1, " + hondo + "]"), std::invalid_argument);
+  const std::string normal = "[" + std::string(20, '[') + std::string(20, ']') + "]";
+  EXPECT_NO_THROW(nucleo::llamarReglaTexto("formatoMoneda", normal));
+}
+
+}  // namespace
