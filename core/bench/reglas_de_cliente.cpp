@@ -112,3 +112,12 @@ BENCHMARK_CAPTURE(PorTextoJson, expedienteDeFilas, "expedienteDeFilas", filasDel
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+// Reference: only the tree of the client file's rows, without the rule.
+void SoloArbolDeFilas(benchmark::State& estado) {
+  const std::string texto = filasDelExpediente();
+  for (auto _ : estado) benchmark::DoNotOptimize(Json::parse(texto));
+}
+BENCHMARK(SoloArbolDeFilas)->Unit(benchmark::kMicrosecond);
+}  // namespace
