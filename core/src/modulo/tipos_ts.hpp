@@ -79,4 +79,22 @@ template <typename T> std::string tipoTs(TiposTs& tipos) {
   }
 }
 
+// The type of an argument: the same, except that a record is `Entrada<Registro>`, since the
+// readers take a record with any field left out or null (it keeps its default).
+template <typename T> std::string tipoEntradaTs(TiposTs& tipos) {
+  using L = std::remove_cvref_t<T>;
+  if constexpr (detalle::EsOpcional<L>::value) {
+    const std::string dentro = tipoEntradaTs<typename L::value_type>(tipos);
+    return dentro == "unknown" ? dentro : dentro + " | null";
+  } else if constexpr (detalle::EsLista<L>::value) {
+    return detalle::agrupado(tipoEntradaTs<typename L::value_type>(tipos)) + "[]";
+  } else if constexpr (detalle::EsMapaDeTexto<L>::value) {
+    return "Record<string, " + tipoEntradaTs<typename L::mapped_type>(tipos) + ">";
+  } else if constexpr (detalle::EsRegistro<L>) {
+    return "Entrada<" + tipoTs<L>(tipos) + ">";
+  } else {
+    return tipoTs<L>(tipos);
+  }
+}
+
 }  // namespace nucleo
