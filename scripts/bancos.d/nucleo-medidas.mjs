@@ -85,6 +85,10 @@ export function medirTodo(nucleo) {
   fila('JSON.stringify + JSON.parse de los argumentos', () => JSON.parse(JSON.stringify([cliente, registros, hoy, 6, null])));
   let k = 0;
   fila(`filtrarClientesCobranza (${CLIENTES} clientes, por tecla)`, () => nucleo.filtrarClientesCobranza(clientes, TECLEO[k++ % TECLEO.length]));
+  if (nucleo.clientesDeFilas) {
+    const filasClientes = clientes.map(aFila);
+    fila(`clientesDeFilas (${CLIENTES} filas, al leer la lista)`, () => nucleo.clientesDeFilas(filasClientes));
+  }
   if (!nucleo.cargarListaClientes) return filas;  // an older module, measured for comparison
   // The list kept in the module: loaded once, then per keystroke the filter (positions back,
   // mapped to the page's own rows) and the selected client, as the collection screen does.
