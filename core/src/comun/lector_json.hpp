@@ -61,6 +61,8 @@ class LectorJson {
   }
   Numero numero();
   std::string texto();
+  // The same, into an existing text (its storage is reused).
+  void textoEn(std::string& destino) { leerTextoEn(destino); }
   // Skips the next value and gives back its text, for the few readers that need a tree.
   std::string_view crudo();
   void saltar() { crudo(); }
@@ -125,6 +127,7 @@ class LectorJson {
   const char* p_;
   const char* fin_;
   std::string clave_;  // a key that needed unescaping
+  int profundidad_ = 0;  // of the value being skipped, bounded so no text can exhaust the stack
 };
 
 }  // namespace nucleo

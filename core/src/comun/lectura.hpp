@@ -158,7 +158,7 @@ template <typename T> void leerDeTexto(LectorJson& l, T& destino) {
     destino = static_cast<T>(lectura::numeroLenient(l));
   } else if constexpr (std::is_same_v<T, std::string>) {
     const K k = l.clase();
-    if (k == K::texto) destino = l.texto();
+    if (k == K::texto) l.textoEn(destino);
     else if (k == K::nulo) l.nulo(), destino.clear();
     else destino = Json::parse(l.crudo()).dump();
   } else if constexpr (std::is_same_v<T, Json>) {
@@ -196,7 +196,7 @@ template <typename T> void leerEstricto(LectorJson& l, T& destino) {
     destino = l.numero().como<T>();
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (const K k = l.clase(); k != K::texto) lectura::errorDeTipo("string", k);
-    destino = l.texto();
+    l.textoEn(destino);
   } else if constexpr (std::is_same_v<T, Json>) {
     destino = Json::parse(l.crudo());
   } else if constexpr (lectura::EsLista<T>::value) {
