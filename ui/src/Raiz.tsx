@@ -6,6 +6,7 @@ import { dentroDelEscritorio } from './common/puente';
 import { ProveedorTema, useTema } from './common/tema';
 import { TarjetaCentrada } from './common/ui/Tarjeta';
 import { PuertaAplicacion } from './session/PuertaAplicacion';
+import { Aplicacion } from './shell/Aplicacion';
 import { ProveedorSesion } from './session/sesion';
 
 // Reads stay fresh 30 s and are read again when the window regains focus.
@@ -44,7 +45,7 @@ export function Raiz({ conectada }: { conectada: boolean }) {
     <ProveedorTema>
       <QueryClientProvider client={cache}>
         <Tooltip.Provider delayDuration={300}>
-          <HashRouter>{conectada ? <ProveedorSesion><PuertaAplicacion /></ProveedorSesion> : <FaltaServidor />}</HashRouter>
+          <HashRouter>{conectada ? <ProveedorSesion><PuertaAplicacion aplicacion={<Aplicacion />} /></ProveedorSesion> : <FaltaServidor />}</HashRouter>
         </Tooltip.Provider>
         <Notificaciones />
       </QueryClientProvider>

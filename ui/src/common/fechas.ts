@@ -1,6 +1,5 @@
 // Dates as the PC and the business see them. Calendar arithmetic lives in the rules module
 // (sumarDias, diasEntre…); here only what needs the clock or the time-zone database.
-import type { Empresa } from '../session/tipos';
 
 export const ZONA_POR_OMISION = 'America/Mexico_City';
 // The zone the daily backup, the finances screen and the client import use for a business
@@ -39,6 +38,6 @@ export function hoyEnZona(zona: string, instante: Date = new Date()): string {
 }
 
 // Today of a business: the date in its zone, America/Mexico_City when it has none.
-export function hoyDeEmpresa(empresa: Pick<Empresa, 'zonaHoraria'> | null | undefined, omision = ZONA_POR_OMISION, instante?: Date): string {
+export function hoyDeEmpresa(empresa: { zonaHoraria: string | null } | null | undefined, omision = ZONA_POR_OMISION, instante?: Date): string {
   return hoyEnZona(empresa?.zonaHoraria || omision, instante);
 }
