@@ -1,7 +1,7 @@
 #include "analisis/pestanas.hpp"
 #include "credito/registros.hpp"
 
-#include "analisis/zona.hpp"
+#include "calendario/zona.hpp"
 #include "calendario/fechas.hpp"
 #include "comun/texto.hpp"
 
