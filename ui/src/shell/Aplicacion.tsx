@@ -12,7 +12,8 @@ import { RutasDeLaAplicacion } from './Rutas';
 import { useAtajoBarraLateral, useBarraLateral, useVentanaAngosta } from './barraLateral';
 
 // The shell for the current business (side bar or bottom bar, header, the notice slot, routed
-// screen and the background pieces); PuertaAplicacion mounts it afresh for each business.
+// screen and the background pieces); the root hands it to PuertaAplicacion, which mounts it
+// afresh for each business.
 export function Aplicacion() {
   const { actual: miembro } = useSesion();
   const { pathname } = useLocation();

@@ -1,7 +1,7 @@
 // The rules of the rules module that the data layer calls, with their types. The module's
 // generated declarations replace this list once every export is typed there.
 import { nucleo } from '../nucleo';
-import type { Clasificacion, Cliente, ClienteResumen, Expediente } from '../../clients/api/tipos';
+import type { Clasificacion, Cliente, ClienteResumen, Expediente } from './registros';
 
 export interface ErrorDeLlamada {
   code?: string | null;
