@@ -117,6 +117,36 @@ describe('atrasados y tablero', { concurrency: false }, () => {
     await contexto.close();
   });
 
+  test('la semana de cobro: cambiar de semana, filtrar y ver el reporte', async () => {
+    const token = await entrarDirecto(servicio, 'admin@demo.example', 'demo1234');
+    const actual = await procedimiento(servicio, token, 'informes_semana', { p_empresa: empresa, p_fecha: null });
+    const { p, errores, contexto } = await entrar({ vista: ANCHA, hash: '#/informes?ver=semana' });
+    const cobroDel = (s) => p.getByText(`Cobro del ${s}`, { exact: true });
+    const corta = (f) => new Intl.DateTimeFormat('es-MX', { day: 'numeric', month: 'short', year: 'numeric', timeZone: 'UTC' }).format(new Date(`${f}T12:00:00Z`)).replace('.', '');
+    await p.getByRole('group', { name: 'Filtrar la semana' }).waitFor();
+    await p.getByRole('button', { name: new RegExp(`^${actual.filas.length}\\s*Todos$`) }).waitFor();
+    await mirar(p, 'semana-ancho-claro');
+    // The week before: "Actual" shows up and the next week can be asked for.
+    await p.getByRole('button', { name: 'Semana anterior' }).click();
+    await p.getByRole('button', { name: 'Actual' }).waitFor();
+    assert.equal(await p.getByRole('button', { name: 'Semana siguiente' }).isEnabled(), true);
+    assert.equal(await cobroDel(corta(actual.fecha)).count(), 0);
+    // A closed week's payments carry their form and collector.
+    await p.getByRole('cell', { name: 'Efectivo' }).first().waitFor();
+    const faltas = p.getByRole('button', { name: /Faltas$/ });
+    await faltas.click();
+    assert.equal(await faltas.getAttribute('aria-pressed'), 'true');
+    await p.getByRole('button', { name: 'Semana siguiente' }).click();
+    await p.getByRole('button', { name: 'Actual' }).waitFor({ state: 'detached' });
+    assert.equal(await p.getByRole('button', { name: /Todos$/ }).getAttribute('aria-pressed'), 'true');
+    await p.getByRole('tab', { name: 'Reporte sem.' }).click();
+    await p.getByText('Resumen financiero').waitFor();
+    await p.getByText('Comportamiento de clientes').waitFor();
+    await mirar(p, 'reporte-ancho-claro');
+    assert.deepEqual(errores, []);
+    await contexto.close();
+  });
+
   test('el cajero ve el tablero limitado', async () => {
     const { p, errores, contexto } = await entrar({ vista: ANCHA, cajero: true, hash: '#/' });
     await p.getByText('Mis cobros de hoy').waitFor();
@@ -137,6 +167,12 @@ describe('atrasados y tablero', { concurrency: false }, () => {
         await p.evaluate(() => (location.hash = '#/'));
         await p.getByText('La semana de cobro').waitFor();
         await mirar(p, `tablero-${nombre}-${tema}`);
+        await p.evaluate(() => (location.hash = '#/informes?ver=semana'));
+        await p.getByRole('group', { name: 'Filtrar la semana' }).waitFor();
+        await mirar(p, `semana-${nombre}-${tema}`);
+        await p.evaluate(() => (location.hash = '#/informes?ver=reporte'));
+        await p.getByText('Resumen financiero').waitFor();
+        await mirar(p, `reporte-${nombre}-${tema}`);
         assert.deepEqual(errores, []);
         await contexto.close();
       }
