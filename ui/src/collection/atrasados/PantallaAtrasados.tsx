@@ -14,6 +14,7 @@ import { tienePermiso } from '../../session/membresias';
 import { useSesion } from '../../session/sesion';
 import { useAtrasados } from './api';
 import { DialogoAnotar } from './DialogoAnotar';
+import { DialogoRecordatorios } from '../../admin/recordatorios/DialogoRecordatorios';
 import { BARRAS_CUBETA, CLASES_CUBETA, reglas, type HojaAtrasados } from './reglas';
 import type { Atrasado, ListaAtrasados } from './tipos';
 
@@ -43,6 +44,7 @@ export function PantallaAtrasados() {
         semanas={semanas}
         alSemanas={setSemanas}
         pendientes={pendientes.length}
+        pendientesHoy={pendientes.filter((c) => !reglas.atendidoHoy(c, datos.hoy)).length}
         alGestion={() => {
           setSemanas('todos');
           setGestion(true);
@@ -76,12 +78,14 @@ function Resumen({
   semanas,
   alSemanas,
   pendientes,
+  pendientesHoy,
   alGestion,
 }: {
   datos: ListaAtrasados;
   semanas: string;
   alSemanas(s: string): void;
   pendientes: number;
+  pendientesHoy: number;
   alGestion(): void;
 }) {
   const navegar = useNavigate();
@@ -110,6 +114,7 @@ function Resumen({
           <Boton variante="secundario" icono={<Sheet className="size-4" aria-hidden />} disabled={clientes.length === 0} onClick={exportar}>
             Excel
           </Boton>
+          <DialogoRecordatorios pendientesHoy={pendientesHoy} pendientes={pendientes} />
           <Boton icono={<ListChecks className="size-4" aria-hidden />} onClick={alGestion}>
             {`Gestión (${pendientes})`}
           </Boton>
