@@ -169,6 +169,18 @@ TEST_F(Informes, SemanaEnCursoCifraPorCifra) {
 
   auto w = semana(lunes);
   EXPECT_TRUE(w["abierta"].get<bool>());
+  // Each row says how, when and by whom it was taken.
+  for (const auto& f : w["filas"])
+    if (f["cliente_id"] == c) {
+      EXPECT_EQ(f["estado"], "Pago");
+      EXPECT_EQ(f["forma"], "Efectivo");
+      EXPECT_EQ(f["cobro_por"], "dueno");
+      EXPECT_EQ(f["recibido"], "2026-01-25");
+      EXPECT_DOUBLE_EQ(f["monto"].get<double>(), 250);
+    } else if (f["cliente_id"] == b) {
+      EXPECT_EQ(f["estado"], "Pendiente");
+      EXPECT_EQ(f["recibido"], nullptr);
+    }
   EXPECT_EQ(w["cayeron"], 2);       // D after a payment, E with no record before
   EXPECT_EQ(w["al_corriente"], 1);  // C
   auto l = lista(lunes);

@@ -4,6 +4,8 @@ import { PantallaAdministracion } from '../admin/PantallaAdministracion';
 import { useSesion } from '../session/sesion';
 import { EnConstruccion, SoloAdministrador } from './Avisos';
 import { PantallaClientes } from '../clients/pantalla/PantallaClientes';
+import { PantallaAtrasados } from '../collection/atrasados/PantallaAtrasados';
+import { Dashboard } from '../reports/Dashboard';
 import { PantallaInformes } from './Informes';
 import { modulo, type ClaveModulo } from './modulos';
 import { DialogoImpresion } from '../tickets/DialogoImpresion';
@@ -33,10 +35,10 @@ function TurnoEnConstruccion() {
 export function RutasDeLaAplicacion() {
   return (
     <Routes>
-      <Route path="/" element={enConstruccion('dashboard')} />
+      <Route path="/" element={<Dashboard />} />
       <Route path="/cobranza" element={enConstruccion('cobranza')} />
       <Route path="/cobranza/:id" element={enConstruccion('cobranza')} />
-      <Route path="/atrasados" element={enConstruccion('atrasados')} />
+      <Route path="/atrasados" element={<PantallaAtrasados />} />
       <Route path="/tablero" element={<Navigate to="/atrasados" replace />} />
       <Route path="/turno" element={<TurnoEnConstruccion />} />
       <Route path="/clientes" element={<PantallaClientes />} />
