@@ -184,7 +184,7 @@ std::vector<nucleo::Debido> debidosEn(const Consulta& q, const std::string& cobr
   return debidos;
 }
 
-std::vector<nucleo::Entrada> entradasEntre(const Consulta& q, const std::string& desde, const std::string& hasta,
+std::vector<nucleo::EntradaDelDia> entradasEntre(const Consulta& q, const std::string& desde, const std::string& hasta,
                                            const std::optional<std::string>& usuario) {
   // dinero_recibido holds the money received per day, form and member, kept by triggers on pagos.
   std::string sql = "SELECT dia, forma, SUM(monto), SUM(pagos) FROM dinero_recibido WHERE empresa_id = ? AND dia >= ? "
@@ -195,9 +195,9 @@ std::vector<nucleo::Entrada> entradasEntre(const Consulta& q, const std::string&
     ps.push_back(*usuario);
   }
   sql += " GROUP BY dia, forma HAVING SUM(pagos) > 0";
-  std::vector<nucleo::Entrada> v;
+  std::vector<nucleo::EntradaDelDia> v;
   for (const auto& f : q.leer(sql, ps)) {
-    nucleo::Entrada e;
+    nucleo::EntradaDelDia e;
     e.dia = f[0].get<std::string>();
     if (!f[1].get<std::string>().empty()) e.forma = f[1].get<std::string>();
     e.monto = f[2].get<long long>();

@@ -70,7 +70,7 @@ std::vector<nucleo::Debido> debidosEn(const Consulta& q, const std::string& cobr
 
 // Money received between two dates (inclusive), per day and form; `usuario` keeps one
 // member's captures only.
-std::vector<nucleo::Entrada> entradasEntre(const Consulta& q, const std::string& desde, const std::string& hasta,
+std::vector<nucleo::EntradaDelDia> entradasEntre(const Consulta& q, const std::string& desde, const std::string& hasta,
                                            const std::optional<std::string>& usuario = std::nullopt);
 
 // Figures of closed weeks, kept in the process while no record dated on or before their
