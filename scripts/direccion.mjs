@@ -1,7 +1,7 @@
 // Keeps the direction of the code's imports:
 // - core/src: no cycle between folders (an area includes another only when that one never
 //   includes it back, however indirectly);
-// - ui/src: shared (common/) → modules (every other folder) → shell (shell/) → the root
+// - ui/src: shared (common/, with the images and styles of recursos/ and estilos/) → modules (every other folder) → shell (shell/) → the root
 //   (Raiz.tsx, main.tsx); generado/ (written at build time) counts as shared. A file imports only its own layer or the ones before it, and the
 //   modules' folders form no cycle either. Tests compose layers as the root does and are
 //   not checked.
@@ -74,7 +74,7 @@ function informarCiclos(titulo, aristas) {
   const base = join(raiz, 'ui/src');
   // generado/ is written at build time from the service's registry and imports nothing.
   const capa = (carpeta) =>
-    carpeta === 'common' || carpeta === 'generado' ? 0 : carpeta === 'shell' ? 2 : carpeta === '' ? 3 : 1;
+    carpeta === 'common' || carpeta === 'generado' || carpeta === 'recursos' || carpeta === 'estilos' ? 0 : carpeta === 'shell' ? 2 : carpeta === '' ? 3 : 1;
   const nombreCapa = ['compartido (common/)', 'módulo', 'armazón (shell/)', 'raíz'];
   const carpetaDe = (archivo) => {
     const partes = relative(base, archivo).split(sep);

@@ -1,4 +1,4 @@
-import { EnConstruccion } from '../shell/Avisos';
+import { EnConstruccion } from '../common/Avisos';
 
 // Home of the expense-types editor of the cash box (the cash module provides it: replace
 // this notice with its editor, e.g. <EditorTiposGasto />, when it lands).

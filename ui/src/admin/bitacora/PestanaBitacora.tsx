@@ -6,7 +6,7 @@ import { Boton } from '../../common/ui/Boton';
 import { Campo } from '../../common/ui/Campo';
 import { clienteNube } from '../../session/nube';
 import { useSesion } from '../../session/sesion';
-import { useVentanaAngosta } from '../../shell/barraLateral';
+import { useVentanaAngosta } from '../../common/barraLateral';
 import { cargarBitacora, FILAS_POR_PAGINA_BITACORA, type FilaBitacora, type FiltroBitacora } from '../api';
 import { clavesAdmin, textoDeError, useEmpresaActual } from '../datos';
 import { Cargando, Selector, instanteEnZona } from '../piezas';
