@@ -229,4 +229,160 @@ describe('clientes', { concurrency: false }, () => {
     assert.deepEqual(errores, []);
     await contexto.close();
   });
+
+  test('operaciones: ajuste, condiciones, pausa, nueva disposición, refinanciamiento, liquidación con descuento, buró, reactivación y eliminación', async () => {
+    const encabezados = { apikey: servicio.clave, authorization: `Bearer ${token}` };
+    const empresa = (await (await fetch(`${servicio.url}/rest/v1/clientes?select=empresa_id&limit=1`, { headers: encabezados })).json())[0].empresa_id;
+    const hoy = new Date().toISOString().slice(0, 10);
+    const crear = async (nombre) =>
+      (
+        await procedimiento(servicio, token, 'clientes_crear', {
+          p_solicitud: crypto.randomUUID(),
+          p_empresa: empresa,
+          p_datos: { nombre, tiene_aval: false },
+          p_credito: {
+            fecha: hoy, frecuencia_pago: 'Semanal', capital: 2000, interes_tipo: 'Sin interes', interes_valor: 0,
+            interes_frecuencia: 'Semanal', mora_tipo: 'Sin mora', mora_valor: 0, pago_minimo: 0, plazo: null, entrega: 'Efectivo',
+          },
+        })
+      ).cliente_id;
+    const saldo = async (id) =>
+      Number((await (await fetch(`${servicio.url}/rest/v1/clientes?select=saldo_actual,estado_credito&id=eq.${id}`, { headers: encabezados })).json())[0].saldo_actual);
+    const estado = async (id) =>
+      (await (await fetch(`${servicio.url}/rest/v1/clientes?select=estado_credito&id=eq.${id}`, { headers: encabezados })).json())[0]?.estado_credito;
+    const id = await crear('Olga Operaciones');
+    const otro = await crear('Pablo Por Borrar');
+
+    const { p, errores, contexto } = await entrar({ vista: ANCHA });
+    await p.evaluate((i) => (location.hash = `#/clientes/${i}`), id);
+    const expediente = p.getByRole('region', { name: 'Expediente del cliente' });
+    await expediente.getByRole('heading', { name: 'Olga Operaciones' }).waitFor();
+    const acciones = async () => {
+      await expediente.getByRole('tab', { name: 'Acciones' }).click();
+      return expediente.getByRole('list', { name: 'Acciones' });
+    };
+    const abrir = async (boton) => (await acciones()).getByRole('button', { name: boton, exact: true }).click();
+    const aviso = (texto) => p.locator('[data-sonner-toast]').filter({ hasText: texto }).first().waitFor();
+
+    assert.deepEqual(await (await acciones()).locator('li > p:first-child').allInnerTexts(), [
+      'Nueva disposición', 'Ajuste de saldo', 'Condiciones de pago', 'Refinanciar deuda', 'Pausar cobros',
+      'Liquidar crédito', 'Liquidar con descuento', 'Mandar a buró', 'Eliminar cliente',
+    ]);
+    await mirar(p, 'clientes-acciones-ancho-claro');
+
+    // Adjustment: refusals in order, then the live line and the service's balance.
+    await abrir('Crear ajuste');
+    let d = p.getByRole('dialog', { name: 'Ajuste de saldo' });
+    await d.getByRole('button', { name: 'Guardar ajuste' }).click();
+    await d.getByText('Escribe un importe mayor a 0.').waitFor();
+    await d.getByLabel('Importe ($)').fill('150');
+    await d.getByText('Saldo actual $2,000.00 → $1,850.00').waitFor();
+    await d.getByRole('button', { name: 'Guardar ajuste' }).click();
+    await d.getByText('El motivo es obligatorio.').waitFor();
+    await d.getByLabel('Motivo').fill('Corrección de captura');
+    await d.getByRole('button', { name: 'Guardar ajuste' }).click();
+    await aviso('Saldo ajustado a $1,850.00. No afecta caja.');
+    assert.equal(await saldo(id), 1850);
+
+    await abrir('Modificar condiciones');
+    d = p.getByRole('dialog', { name: 'Condiciones de pago' });
+    await d.getByRole('button', { name: 'Guardar condiciones' }).click();
+    await d.getByText('El plazo debe ser de al menos 1 periodo.').waitFor();
+    await d.getByLabel('Plazo objetivo (periodos)').fill('8x');
+    assert.equal(await d.getByLabel('Plazo objetivo (periodos)').inputValue(), '8');
+    await d.getByRole('button', { name: 'Guardar condiciones' }).click();
+    await aviso('Condiciones de cobro actualizadas.');
+
+    await abrir('Programar pausa');
+    d = p.getByRole('dialog', { name: 'Pausar cobros' });
+    await d.getByLabel('Motivo').fill('Viaje');
+    await d.getByRole('button', { name: 'Programar pausa' }).click();
+    await aviso('Cobros pausados hasta');
+    await expediente.getByText(/^Cobros pausados hasta .* · Viaje$/).waitFor();
+
+    // A second credit in two steps.
+    await abrir('Agregar crédito');
+    d = p.getByRole('dialog', { name: 'Nueva disposición' });
+    await d.getByText('Se sumará al saldo de Olga Operaciones ($1,850.00) sin borrar su deuda anterior.').waitFor();
+    await d.getByLabel('Capital prestado ($)').fill('500');
+    await d.getByRole('radio', { name: 'Mercancía' }).click();
+    await d.getByRole('button', { name: 'Registrar nueva disposición' }).click();
+    d = p.getByRole('dialog', { name: '¿Dejó un abono al recibir el crédito?' });
+    await d.getByRole('button', { name: 'Guardar crédito' }).click();
+    await d.getByText('Indica si dejó un abono o no.').waitFor();
+    await d.getByRole('radio', { name: 'No dejó abono' }).check();
+    await d.getByRole('button', { name: 'Guardar crédito' }).click();
+    await aviso('Crédito registrado por $500.00. Saldo: $2,350.00.');
+    assert.equal(await saldo(id), 2350);
+
+    await abrir('Refinanciar');
+    d = p.getByRole('dialog', { name: 'Refinanciar deuda' });
+    await d.getByRole('group', { name: 'Interés del refinanciamiento' }).getByLabel('Tipo').selectOption('Porcentaje unico');
+    await d.getByLabel('Porcentaje (%)').fill('10');
+    await d.getByText('+$235.00').waitFor();
+    await d.getByRole('button', { name: 'Refinanciar' }).click();
+    await aviso(/^Deuda refinanciada a \$2,585\.00\. Próximo cobro: .+\.$/);
+    assert.equal(await saldo(id), 2585);
+
+    await abrir('Liquidar con descuento');
+    d = p.getByRole('dialog', { name: 'Liquidar con descuento' });
+    await d.getByLabel('¿Cuánto paga realmente? ($)').fill('3000');
+    await d.getByRole('button', { name: 'Liquidar con descuento' }).click();
+    await d.getByText('El pago debe estar entre $0 y $2,585.00.').waitFor();
+    await d.getByLabel('¿Cuánto paga realmente? ($)').fill('2000');
+    await d.getByText('Pago a caja $2,000.00 · Descuento $585.00 · Saldo final $0.00').waitFor();
+    await d.getByRole('button', { name: 'Liquidar con descuento' }).click();
+    await aviso('Crédito liquidado. Descuento aplicado: $585.00.');
+    await expediente.getByText(/^Liquidado el .+\.$/).waitFor();
+    assert.equal(await estado(id), 'Liquidado');
+    assert.deepEqual(await (await acciones()).locator('li > p:first-child').allInnerTexts(), ['Nuevo crédito', 'Ajuste de saldo', 'Eliminar cliente']);
+
+    // Deleting a client with history is refused with the service's words; one without goes.
+    await abrir('Eliminar');
+    d = p.getByRole('dialog', { name: 'Eliminar cliente' });
+    await d.getByRole('button', { name: 'Eliminar' }).click();
+    await d.getByText(/^No se puede eliminar: el cliente ya tiene pagos/).waitFor();
+    await d.getByRole('button', { name: 'Cancelar' }).click();
+
+    await p.evaluate((i) => (location.hash = `#/clientes/${i}`), otro);
+    await expediente.getByRole('heading', { name: 'Pablo Por Borrar' }).waitFor();
+    await abrir('Mandar a buró');
+    d = p.getByRole('dialog', { name: 'Mandar a buró' });
+    await d.getByText('Pablo Por Borrar pasará a buró con su saldo actual de $2,000.00 como deuda.').waitFor();
+    await d.getByRole('button', { name: 'Mandar a buró' }).click();
+    await aviso('Pablo Por Borrar se fue a buró con una deuda de $2,000.00.');
+    assert.equal(await estado(otro), 'Buro');
+    await abrir('Reactivar');
+    d = p.getByRole('dialog', { name: 'Reactivar crédito' });
+    await d.getByLabel('Capital prestado ($)').fill('300');
+    await d.getByRole('radio', { name: 'Efectivo' }).click();
+    await d.getByRole('button', { name: 'Reactivar y guardar' }).click();
+    await d.getByText('Elige si la deuda de buró se suma o se condona.').waitFor();
+    await d.getByRole('radio', { name: 'Condonarla (no entra a caja; queda registrada)' }).check();
+    await d.getByRole('button', { name: 'Reactivar y guardar' }).click();
+    d = p.getByRole('dialog', { name: '¿Dejó un abono al recibir el crédito?' });
+    await d.getByRole('radio', { name: 'No dejó abono' }).check();
+    await d.getByRole('button', { name: 'Guardar crédito' }).click();
+    await aviso('Crédito registrado por $300.00.');
+    assert.equal(await estado(otro), 'Activo');
+    assert.equal(await saldo(otro), 300);
+
+    const solo = await crear('Quique Capturado Por Error');
+    await p.evaluate((i) => (location.hash = `#/clientes/${i}`), solo);
+    await expediente.getByRole('heading', { name: 'Quique Capturado Por Error' }).waitFor();
+    await abrir('Eliminar');
+    d = p.getByRole('dialog', { name: 'Eliminar cliente' });
+    await d.getByText('Se eliminará a "Quique Capturado Por Error". Solo se permite si fue capturado por error y no tiene movimientos. No se puede deshacer.').waitFor();
+    await d.getByRole('button', { name: 'Eliminar' }).click();
+    await aviso('Cliente "Quique Capturado Por Error" eliminado.');
+    await p.waitForFunction(() => location.hash === '#/clientes');
+    assert.equal(await estado(solo), undefined);
+    // The list was read again: the deleted client is gone from it.
+    await buscar(p).fill('Capturado Por Error');
+    await p.getByText('Ningún cliente coincide con la búsqueda.').waitFor();
+    await buscar(p).fill('Olga');
+    await p.getByRole('list', { name: 'Clientes' }).getByText('Olga Operaciones').waitFor();
+    assert.deepEqual(errores, []);
+    await contexto.close();
+  });
 });

@@ -167,7 +167,54 @@ export interface VistaAbonoInicial {
   lineaSaldo: string;
 }
 
+export interface TarjetaOperacion {
+  clave: ClaveOperacion;
+  titulo: string;
+  descripcion: string;
+  boton: string;
+  peligro: boolean;
+}
+
+export type ClaveOperacion = 'nuevo-credito' | 'ajuste' | 'condiciones' | 'refinanciar' | 'pausa' | 'liquidar' | 'descuento' | 'buro' | 'eliminar';
+
+export interface TextosDialogo {
+  titulo: string;
+  descripcion: string;
+  boton: string;
+  peligro: boolean;
+}
+
+export interface PasoDosCredito {
+  total: number;
+  descripcion: string;
+  cobro: string | null;
+  tickHabilitado: boolean;
+  lineaTick: string;
+  saldoNuevo: number;
+}
+
+export interface VistaRefinanciar {
+  lineas: { titulo: string; valor: string }[];
+  placeholderPlazo: string;
+}
+
 export interface ReglasClientes {
+  leerPasoUnoCredito(credito: FormularioCredito, cliente: ClienteResumen, deudaBuro: string): Lectura;
+  tieneDeudaDeBuro(cliente: ClienteResumen): boolean;
+  pasoDosCredito(credito: Record<string, unknown>, cliente: ClienteResumen, diaCobro: number | null, hoy: string, abono: string): PasoDosCredito;
+  comprobarAbonoDeEntrega(eleccion: string, puedeCobrar: boolean, abono: string, total: number): string | null;
+  avisoNuevoCredito(resultado: unknown): string;
+  vistaRefinanciar(saldo: number, pagoMinimo: string, interesTipo: string, interesValor: string, interesFrecuencia: string): VistaRefinanciar;
+  leerRefinanciar(pagoMinimo: string, plazo: string, interesTipo: string, interesValor: string, interesFrecuencia: string): Lectura;
+  tarjetasDeOperacion(estado: string, saldo: number, administrador: boolean, permisos: string[]): TarjetaOperacion[];
+  textosDeOperacion(clave: ClaveOperacion, nombre: string, estado: string, saldo: number): TextosDialogo;
+  avisoDeOperacion(clave: ClaveOperacion, nombre: string, resultado: unknown): string;
+  leerAjuste(direccion: string, importe: string, motivo: string): Lectura;
+  lineaAjuste(saldo: number, direccion: string, importe: string): string;
+  leerCondiciones(frecuencia: string, pagoMinimo: string, plazo: string): Lectura;
+  leerPausa(hasta: string, motivo: string, hoy: string): Lectura;
+  leerDescuento(saldo: number, pago: string, motivo: string): Lectura;
+  lineaDescuento(saldo: number, pago: string): string | null;
   formularioDatosNuevo(clasificaciones: { id: number; nombre: string }[]): FormularioDatosCliente;
   formularioDatosDeCliente(cliente: Cliente): FormularioDatosCliente;
   leerDatosCliente(f: FormularioDatosCliente): Lectura;

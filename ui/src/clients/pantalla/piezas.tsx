@@ -5,6 +5,7 @@ import { useNavigate } from 'react-router';
 import type { Membresia } from '../../session/tipos';
 import { DialogoNuevoCliente } from '../formularios/DialogoNuevoCliente';
 import { EdicionCliente } from '../formularios/EdicionCliente';
+import { PestanaAcciones } from '../operaciones/PestanaAcciones';
 import type { PiezasExpediente } from './ExpedienteCliente';
 
 export function usePiezasExpediente(
@@ -17,6 +18,7 @@ export function usePiezasExpediente(
   return {
     expediente: {
       edicion: (expediente, listo) => <EdicionCliente expediente={expediente} miembro={miembro} listo={listo} />,
+      acciones: (expediente) => <PestanaAcciones expediente={expediente} miembro={miembro} />,
     },
     dialogos: <DialogoNuevoCliente miembro={miembro} abierto={creando} alCambiar={setCreando} alCrear={(id) => navegar(`/clientes/${id}`)} />,
   };
