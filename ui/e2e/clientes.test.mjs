@@ -385,4 +385,88 @@ describe('clientes', { concurrency: false }, () => {
     assert.deepEqual(errores, []);
     await contexto.close();
   });
+
+  test('corrección de un pago desde la gráfica: simulación, respuesta perdida reintentada sin duplicar, y pago a falta', async () => {
+    const encabezados = { apikey: servicio.clave, authorization: `Bearer ${token}` };
+    const leer = async (ruta) => (await fetch(`${servicio.url}/rest/v1/${ruta}`, { headers: encabezados })).json();
+    // An active demo client with at least two paid records with an amount.
+    const pagos = await leer('pagos?select=id,cliente_id,estado,monto_abonado,abono_inicial&anulado_en=is.null&estado=eq.Pago&abono_inicial=eq.false&order=id.asc');
+    const porCliente = new Map();
+    for (const r of pagos) porCliente.set(r.cliente_id, [...(porCliente.get(r.cliente_id) ?? []), r]);
+    const activos = new Set((await leer('clientes?select=id&estado_credito=eq.Activo')).map((c) => c.id));
+    const [clienteId] = [...porCliente.entries()].find(([id, l]) => activos.has(id) && l.length >= 2 && l.every((r) => Number(r.monto_abonado) > 0));
+    const saldo = async () => Number((await leer(`clientes?select=saldo_actual&id=eq.${clienteId}`))[0].saldo_actual);
+    const antes = await saldo();
+
+    const { p, errores, contexto } = await entrar({ vista: ANCHA });
+    await p.evaluate((i) => (location.hash = `#/clientes/${i}`), clienteId);
+    const expediente = p.getByRole('region', { name: 'Expediente del cliente' });
+    const barras = expediente.getByRole('list', { name: 'Últimos cobros' }).getByRole('button');
+    await barras.first().waitFor();
+    // The bars' tooltips carry the state: take the last paid one.
+    const titulos = await barras.evaluateAll((bs) => bs.map((b) => b.getAttribute('aria-label')));
+    const indice = titulos.map((t) => / · Pago · /.test(t)).lastIndexOf(true);
+    await barras.nth(indice).click();
+    const d = p.getByRole('dialog', { name: 'Detalle del movimiento' });
+    await d.getByRole('region', { name: 'Resumen del movimiento' }).waitFor();
+    await d.getByText('Cobranza que cubrió').waitFor();
+    const montoAntes = Number((await d.locator('p.text-2xl').innerText()).replace(/[$,]/g, ''));
+    await d.getByRole('button', { name: 'Cambiar monto' }).click();
+    const formulario = d.getByRole('region', { name: 'Cambiar monto del pago' });
+    assert.equal(await formulario.getByLabel('Monto del pago').inputValue(), String(Math.round(montoAntes)));
+    await formulario.getByText('Modifica el monto para poder guardar el cambio.').waitFor();
+    const nuevo = Math.max(1, Math.round(montoAntes) - 100);
+    await formulario.getByLabel('Monto del pago').fill(String(nuevo));
+    await formulario.getByLabel('Resultado de la corrección').getByText('Nuevo saldo resultante').waitFor();
+    const esperado = await formulario.getByLabel('Resultado de la corrección').locator('div', { hasText: 'Nuevo saldo resultante' }).locator('dd').innerText();
+    const guardar = formulario.getByRole('button', { name: 'Guardar corrección' });
+    assert.equal(await guardar.isDisabled(), true);
+    await formulario.getByLabel('Motivo obligatorio *').fill('Error al teclear el monto');
+    const tick = formulario.getByRole('checkbox');
+    if (await tick.count()) await tick.check();
+    await mirar(p, 'clientes-correccion-ancho-claro');
+
+    // The answer is lost on its way back: the service applied it, the page does not know.
+    const solicitudes = [];
+    await p.route('**/rest/v1/rpc/historial_guardar', async (ruta) => {
+      solicitudes.push(JSON.parse(ruta.request().postData()).p_solicitud);
+      await ruta.fetch();
+      await ruta.abort('failed');
+    });
+    await guardar.click();
+    await formulario.getByText('Se perdió la respuesta de red. Pulsa reintentar para verificar sin duplicar la operación.').waitFor();
+    assert.equal(await formulario.getByLabel('Monto del pago').isDisabled(), true);
+    assert.equal(await formulario.getByLabel('Motivo obligatorio *').isDisabled(), true);
+    await mirar(p, 'clientes-correccion-incierta-ancho-claro');
+    await p.unroute('**/rest/v1/rpc/historial_guardar');
+    await p.route('**/rest/v1/rpc/historial_guardar', async (ruta) => {
+      solicitudes.push(JSON.parse(ruta.request().postData()).p_solicitud);
+      await ruta.continue();
+    });
+    await formulario.getByRole('button', { name: 'Reintentar misma solicitud' }).click();
+    await p.locator('[data-sonner-toast]').filter({ hasText: `Registro actualizado · Nuevo saldo ${esperado}` }).first().waitFor();
+    assert.equal(solicitudes.length, 2);
+    assert.equal(solicitudes[0], solicitudes[1]);
+    const despues = await saldo();
+    assert.equal(despues, Math.round((antes + (montoAntes - nuevo)) * 100) / 100);
+    assert.equal(`$${despues.toLocaleString('en-US', { minimumFractionDigits: 2 })}`, esperado);
+    await p.unroute('**/rest/v1/rpc/historial_guardar');
+
+    // The same record to a miss: the balance shown before saving is the one the service keeps.
+    await barras.nth(indice).click();
+    await d.getByRole('button', { name: 'Cambiar a Falta' }).click();
+    const falta = d.getByRole('region', { name: 'Cambiar Pago a Falta' });
+    await falta.getByText(/^El monto pagado de \$[\d,.]+ se reintegrará al saldo total del cliente/).waitFor();
+    await falta.getByLabel('Resultado de la corrección').getByText('Nuevo saldo resultante').waitFor();
+    const esperadoFalta = await falta.getByLabel('Resultado de la corrección').locator('div', { hasText: 'Nuevo saldo resultante' }).locator('dd').innerText();
+    await falta.getByLabel('Motivo obligatorio *').fill('No pagó ese día');
+    await falta.getByRole('button', { name: 'Guardar corrección' }).click();
+    await p.locator('[data-sonner-toast]').filter({ hasText: `Registro actualizado · Nuevo saldo ${esperadoFalta}` }).first().waitFor();
+    const final = await saldo();
+    assert.equal(`$${final.toLocaleString('en-US', { minimumFractionDigits: 2 })}`, esperadoFalta);
+    assert.ok(final > despues);
+    await expediente.getByText(`${esperadoFalta}`).first().waitFor();
+    assert.deepEqual(errores, []);
+    await contexto.close();
+  });
 });

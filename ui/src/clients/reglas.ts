@@ -198,7 +198,87 @@ export interface VistaRefinanciar {
   placeholderPlazo: string;
 }
 
+export interface VistaRegistro {
+  estadoOriginal: string;
+  montoOriginal: number;
+  interesOriginal: number;
+  moraOriginal: number;
+  bajoMinimoOriginal: boolean;
+  abonoInicial: boolean;
+  cubrePrimerCobro: boolean;
+  fecha: string;
+  fechaRecepcion: string | null;
+  capturadoEn: string | null;
+  capturadoPor: string | null;
+  corregidoPor: string | null;
+  motivoCorreccion: string | null;
+  editable: boolean;
+  motivoBloqueo: string | null;
+  puedeCorregir: boolean;
+  soloAnular: boolean;
+  estadoClienteAntes: string;
+  sugerido: number;
+  deudaEnFecha: number | null;
+  pagoMinimo: number;
+  revision: string;
+}
+
+export interface SimulacionCorreccion {
+  revision: string;
+  saldoActualAntes: number;
+  interesNuevo: number;
+  moraNueva: number;
+  saldoNuevo: number;
+  estadoClienteAntes: string;
+  estadoClienteNuevo: string;
+  proximaFechaAntes: string | null;
+  proximaFechaNueva: string | null;
+  bajoMinimoNuevo: boolean;
+  pagoMinimo: number;
+}
+
+export interface DesglosePeriodo {
+  cobro: string;
+  total: number;
+  registros: { id: number; titulo: string; linea: string; monto: number }[];
+}
+
+export interface ResumenMovimiento {
+  insignia: string;
+  pagado: boolean;
+  bajoMinimo: boolean;
+  monto: string;
+  tituloFecha: string;
+  fecha: string;
+  fechaRegistro: string;
+  registradoPor: string;
+  cargos: string;
+  corregido: Tramo[];
+}
+
+export interface AccionCorreccion {
+  accion: 'cambiar_monto' | 'cambiar_a_falta' | 'cambiar_a_pago' | 'anular';
+  boton: string;
+  titulo: string;
+  pAccion: 'corregir' | 'anular';
+  estado: 'Pago' | 'Falta' | null;
+  conMonto: boolean;
+  peligro: boolean;
+  texto: string;
+  montoInicial: string;
+}
+
 export interface ReglasClientes {
+  traducirErrorHistorial(error: { code: string; message: string }, mensaje: string): string;
+  vistaRegistroDeFila(fila: unknown): VistaRegistro;
+  simulacionDeFila(fila: unknown): SimulacionCorreccion;
+  desglosePeriodo(pagos: RegistroPago[], registro: number, diaCobro: number | null, periodo: Periodo | null): DesglosePeriodo | null;
+  resumenMovimiento(vista: VistaRegistro, fechaCaptura: string, horaCaptura: string): ResumenMovimiento;
+  accionesDeCorreccion(vista: VistaRegistro, pagoSugerido: number): AccionCorreccion[];
+  correccionSinCambio(accion: AccionCorreccion, vista: VistaRegistro, monto: string): boolean;
+  montoDeCorreccion(vista: VistaRegistro, monto: string): string | null;
+  lineasDeSimulacion(simulacion: SimulacionCorreccion, accion: AccionCorreccion): { titulo: string; valor: string }[];
+  avisoDeCorreccion(accion: AccionCorreccion, resultado: unknown): string;
   leerPasoUnoCredito(credito: FormularioCredito, cliente: ClienteResumen, deudaBuro: string): Lectura;
   tieneDeudaDeBuro(cliente: ClienteResumen): boolean;
   pasoDosCredito(credito: Record<string, unknown>, cliente: ClienteResumen, diaCobro: number | null, hoy: string, abono: string): PasoDosCredito;
