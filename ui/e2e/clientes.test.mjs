@@ -469,4 +469,59 @@ describe('clientes', { concurrency: false }, () => {
     assert.deepEqual(errores, []);
     await contexto.close();
   });
+
+  test('cancelar un crédito: lo ya pagado, el monto que regresó por omisión, y el crédito que queda cancelado', async () => {
+    const encabezados = { apikey: servicio.clave, authorization: `Bearer ${token}` };
+    const leer = async (ruta) => (await fetch(`${servicio.url}/rest/v1/${ruta}`, { headers: encabezados })).json();
+    const empresa = (await leer('clientes?select=empresa_id&limit=1'))[0].empresa_id;
+    const hoy = new Date().toISOString().slice(0, 10);
+    const { cliente_id: id } = await procedimiento(servicio, token, 'clientes_crear_con_abono', {
+      p_solicitud: crypto.randomUUID(),
+      p_empresa: empresa,
+      p_datos: { nombre: 'Rosa Devolución', tiene_aval: false },
+      p_credito: {
+        fecha: hoy, frecuencia_pago: 'Semanal', capital: 1000, interes_tipo: 'Sin interes', interes_valor: 0,
+        interes_frecuencia: 'Semanal', mora_tipo: 'Sin mora', mora_valor: 0, pago_minimo: 0, plazo: null, entrega: 'Mercancía',
+      },
+      p_abono: { monto: 200, forma_pago: 'Efectivo', cubre_primer_cobro: false },
+    });
+    const { p, errores, contexto } = await entrar({ vista: ANCHA });
+    await p.evaluate((i) => (location.hash = `#/clientes/${i}`), id);
+    const expediente = p.getByRole('region', { name: 'Expediente del cliente' });
+    await expediente.getByRole('heading', { name: 'Rosa Devolución' }).waitFor();
+    await expediente.getByRole('tab', { name: 'Créditos' }).click();
+    await expediente.getByRole('button', { name: 'Cancelar crédito (devolución)' }).click();
+    const d = p.getByRole('dialog', { name: 'Cancelar crédito' });
+    await d.getByText(/^Rosa Devolución · Crédito del .+ · capital \$1,000\.00$/).waitFor();
+    await d.getByText('$200.00', { exact: true }).waitFor();
+    const pregunta = d.getByRole('radiogroup', { name: '¿Qué pasa con los $200.00 que ya pagó?' });
+    await pregunta.waitFor();
+    // Kept as payment: capital − paid; refunded: the capital.
+    assert.equal(await d.getByLabel('Monto que regresó ($)').inputValue(), '800.00');
+    await pregunta.getByRole('radio', { name: 'Se le regresa' }).click();
+    assert.equal(await d.getByLabel('Monto que regresó ($)').inputValue(), '1000.00');
+    await d.getByRole('radiogroup', { name: 'Se le regresa en:' }).getByRole('radio', { name: 'Efectivo' }).waitFor();
+    await d.getByRole('radiogroup', { name: '¿Qué te regresó el cliente?' }).getByRole('radio', { name: 'Mercancía' }).click();
+    await d.getByText('La mercancía regresa a la tienda; no entra dinero a la caja.').waitFor();
+    await d.getByRole('button', { name: 'Cancelar crédito' }).click();
+    await d.getByText('Escribe el motivo (por ejemplo: "Devolvió el producto").').waitFor();
+    await d.getByLabel('Motivo').fill('Devolvió el producto');
+    await d.getByLabel('Valor de la mercancía devuelta ($)').fill('');
+    await d.getByRole('button', { name: 'Cancelar crédito' }).click();
+    await d.getByText('Escribe cuánto regresó el cliente, o elige "Nada".').waitFor();
+    await d.getByLabel('Valor de la mercancía devuelta ($)').fill('1000');
+    await mirar(p, 'clientes-cancelar-credito-ancho-claro');
+    await d.getByRole('button', { name: 'Cancelar crédito' }).click();
+    await p.locator('[data-sonner-toast]').filter({ hasText: /^Crédito cancelado/ }).first().waitFor();
+    const credito = (await leer(`disposiciones?select=estado,motivo_cancelacion&cliente_id=eq.${id}`))[0];
+    assert.equal(credito.estado, 'Cancelada');
+    assert.equal(credito.motivo_cancelacion, 'Devolvió el producto');
+    const lista = expediente.getByRole('list', { name: 'Créditos' });
+    await lista.getByText('Capital original').waitFor();
+    await lista.getByText('No suma al capital entregado ni a ajustes/descuentos.').waitFor();
+    await lista.getByText(/^Cancelado( por .+)?: Devolvió el producto$/).waitFor();
+    assert.equal(await expediente.getByRole('button', { name: 'Cancelar crédito (devolución)' }).count(), 0);
+    assert.deepEqual(errores, []);
+    await contexto.close();
+  });
 });

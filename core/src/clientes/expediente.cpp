@@ -60,6 +60,9 @@ CondicionesCredito condicionesDeCredito(const Disposicion& d) {
   c.mora = "Mora: " + d.moraTipo + (d.moraTipo == "Sin mora" || d.moraTipo.empty() ? "" : corchete(d.moraTipo, d.moraValor));
   if (d.plazoObjetivoPeriodos && *d.plazoObjetivoPeriodos > 0) c.plazo = "Plazo " + std::to_string(*d.plazoObjetivoPeriodos) + " periodos";
   c.cancelada = d.estado == CREDITO_CANCELADA;
+  if (c.cancelada && d.motivoCancelacion && !recortar(*d.motivoCancelacion).empty())
+    c.motivoCancelacion = "Cancelado" + (d.canceladaPor && !d.canceladaPor->empty() ? " por " + *d.canceladaPor : std::string()) + ": " +
+                          recortar(*d.motivoCancelacion);
   return c;
 }
 

@@ -38,8 +38,9 @@ struct CondicionesCredito {
   std::string mora;       // "Mora: Porcentaje (3%)"
   std::optional<std::string> plazo;  // "Plazo 12 periodos"
   bool cancelada = false;
+  std::optional<std::string> motivoCancelacion;  // "Cancelado por ana: Devolvió el producto"
 };
-NUCLEO_REGISTRO(CondicionesCredito, titulo, interes, mora, plazo, cancelada)
+NUCLEO_REGISTRO(CondicionesCredito, titulo, interes, mora, plazo, cancelada, motivoCancelacion)
 
 CondicionesCredito condicionesDeCredito(const Disposicion& credito);
 

@@ -108,6 +108,7 @@ export interface CondicionesCredito {
   mora: string;
   plazo: string | null;
   cancelada: boolean;
+  motivoCancelacion: string | null;
 }
 
 export interface TotalesCredito {
@@ -268,7 +269,21 @@ export interface AccionCorreccion {
   montoInicial: string;
 }
 
+export interface VistaCancelacion {
+  encabezado: string;
+  texto: Tramo[];
+  pregunta: string;
+  montoPorOmision: string;
+  etiquetaMonto: string;
+  lineaRegresa: string;
+}
+
 export interface ReglasClientes {
+  pagadoDelCredito(asignaciones: unknown[], pagosVigentes: number[]): number;
+  vistaCancelacion(nombre: string, credito: Disposicion, pagado: number, devolver: boolean, regresa: string): VistaCancelacion;
+  leerCancelacion(motivo: string, regresa: string, monto: string, devolver: boolean, formaDevolucion: string, pagado: number): Lectura;
+  errorDeCancelacion(error: { code: string; message: string }): string;
+  avisoDeCancelacion(resultado: unknown): string;
   traducirErrorHistorial(error: { code: string; message: string }, mensaje: string): string;
   vistaRegistroDeFila(fila: unknown): VistaRegistro;
   simulacionDeFila(fila: unknown): SimulacionCorreccion;
