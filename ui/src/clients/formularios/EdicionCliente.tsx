@@ -9,7 +9,7 @@ import { tienePermiso } from '../../session/membresias';
 import type { Membresia } from '../../session/tipos';
 import { useClasificaciones } from '../api/consultas';
 import type { Expediente } from '../api/tipos';
-import { reglas, type FormularioDatosCliente as Datos } from '../reglas';
+import { reglas, valorDe, type FormularioDatosCliente as Datos } from '../reglas';
 import { FormularioDatosCliente } from './FormularioDatosCliente';
 
 export function EdicionCliente({ expediente, miembro, listo }: { expediente: Expediente; miembro: Membresia; listo(): void }) {
@@ -25,7 +25,7 @@ export function EdicionCliente({ expediente, miembro, listo }: { expediente: Exp
     setError(null);
     const d = reglas.leerDatosCliente(datos);
     if (d.error) return setError(d.error);
-    const p_datos = reglas.datosConFotos(d.valor!, cliente);
+    const p_datos = reglas.datosConFotos(valorDe(d), cliente) as Record<string, unknown>;
     const r = await ejecutor.ejecutar(
       (s) =>
         llamar('clientes_actualizar_datos', {

@@ -11,7 +11,7 @@ import type { Membresia } from '../../session/tipos';
 import { leerPagadoDelCredito } from '../api/cancelacion';
 import type { Disposicion, Expediente } from '../api/tipos';
 import { AreaTexto } from '../formularios/piezas';
-import { reglas } from '../reglas';
+import { reglas, valorDe } from '../reglas';
 
 interface Props {
   expediente: Expediente;
@@ -85,7 +85,7 @@ export function DialogoCancelarCredito({ expediente, credito, miembro, alCerrar 
     setError(null);
     const l = reglas.leerCancelacion(motivo, regresa, monto, devolver, formaDevolucion, p);
     if (l.error) return setError(l.error);
-    const v = l.valor!;
+    const v = valorDe(l);
     const r = await ejecutor.ejecutar(
       (s) =>
         llamar('clientes_cancelar_credito', {

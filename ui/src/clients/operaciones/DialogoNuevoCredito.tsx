@@ -15,7 +15,7 @@ import type { Membresia } from '../../session/tipos';
 import type { Expediente } from '../api/tipos';
 import { FormularioCredito } from '../formularios/FormularioCredito';
 import { Selector } from '../formularios/piezas';
-import { reglas, type FormularioCredito as Credito } from '../reglas';
+import { reglas, valorDe, type FormularioCredito as Credito } from '../reglas';
 
 interface Props {
   expediente: Expediente;
@@ -54,7 +54,7 @@ export function DialogoNuevoCredito({ expediente, miembro, alCerrar }: Props) {
     setError(null);
     const l = reglas.leerPasoUnoCredito(credito, cliente, deudaBuro);
     if (l.error) return setError(l.error);
-    setGuardado(l.valor);
+    setGuardado(valorDe(l));
   }
 
   async function guardar() {

@@ -16,7 +16,7 @@ import { clienteNube } from '../../session/nube';
 import type { Membresia } from '../../session/tipos';
 import type { Expediente } from '../api/tipos';
 import { AreaTexto, Selector } from '../formularios/piezas';
-import { reglas, type ClaveOperacion } from '../reglas';
+import { reglas, valorDe, type ClaveOperacion } from '../reglas';
 
 export type OperacionSimple = Exclude<ClaveOperacion, 'nuevo-credito' | 'refinanciar'>;
 
@@ -75,7 +75,7 @@ export function DialogoOperacion({ clave, expediente, miembro, alCerrar }: Props
       setError(lectura.error);
       return null;
     }
-    return lectura.valor ?? {};
+    return valorDe(lectura);
   }
 
   function llamada(p: Record<string, unknown>) {

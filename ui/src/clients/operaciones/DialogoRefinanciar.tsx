@@ -9,7 +9,7 @@ import { Dialogo } from '../../common/ui/Dialogo';
 import type { Membresia } from '../../session/tipos';
 import type { Expediente } from '../api/tipos';
 import { Seccion, Selector } from '../formularios/piezas';
-import { reglas } from '../reglas';
+import { reglas, valorDe } from '../reglas';
 
 export function DialogoRefinanciar({ expediente, miembro, alCerrar }: { expediente: Expediente; miembro: Membresia; alCerrar(): void }) {
   const { cliente } = expediente;
@@ -29,7 +29,7 @@ export function DialogoRefinanciar({ expediente, miembro, alCerrar }: { expedien
     setError(null);
     const l = reglas.leerRefinanciar(minimo, plazo, tipo, valor, frecuencia);
     if (l.error) return setError(l.error);
-    const v = l.valor!;
+    const v = valorDe(l);
     const r = await ejecutor.ejecutar(
       (s) =>
         llamar('clientes_refinanciar', {

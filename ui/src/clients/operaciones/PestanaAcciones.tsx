@@ -21,7 +21,7 @@ export function PestanaAcciones({ expediente, miembro }: { expediente: Expedient
           <li key={t.clave} className={`flex flex-col gap-2 rounded-tarjeta border bg-superficie p-4 ${t.peligro ? 'border-peligro/30' : 'border-borde'}`}>
             <p className={`text-sm font-semibold ${t.peligro ? 'text-peligro' : ''}`}>{t.titulo}</p>
             <p className="flex-1 text-xs text-texto-2">{t.descripcion}</p>
-            <Boton variante={t.peligro ? 'peligro' : 'secundario'} className="h-9 self-start" onClick={() => setAbierta(t.clave)}>
+            <Boton variante={t.peligro ? 'peligro' : 'secundario'} className="h-9 self-start" onClick={() => setAbierta(t.clave as ClaveOperacion)}>
               {t.boton}
             </Boton>
           </li>
