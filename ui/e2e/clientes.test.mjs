@@ -524,4 +524,42 @@ describe('clientes', { concurrency: false }, () => {
     assert.deepEqual(errores, []);
     await contexto.close();
   });
+
+  test('foto del INE: se sube comprimida desde un archivo, se ve por un enlace firmado y a pantalla completa', async () => {
+    const encabezados = { apikey: servicio.clave, authorization: `Bearer ${token}` };
+    const leer = async (ruta) => (await fetch(`${servicio.url}/rest/v1/${ruta}`, { headers: encabezados })).json();
+    const [cliente] = await leer('clientes?select=id,nombre&estado_credito=eq.Activo&ine_frente=is.null&order=id.asc&limit=1');
+    const { p, errores, contexto } = await entrar({ vista: ANCHA });
+    await p.evaluate((i) => (location.hash = `#/clientes/${i}`), cliente.id);
+    const expediente = p.getByRole('region', { name: 'Expediente del cliente' });
+    await expediente.getByRole('heading', { name: cliente.nombre }).waitFor();
+    const imagen = await p.screenshot();
+    await expediente.getByRole('button', { name: 'Editar' }).click();
+    const tarjeta = p.getByRole('group', { name: 'INE (frente)' });
+    await tarjeta.getByRole('button', { name: 'Agregar foto' }).click();
+    const d = p.getByRole('dialog', { name: 'INE (frente)' });
+    await d.getByText('Que se lea completo y sin reflejos. Se guarda comprimida.').waitFor();
+    // Headless Chromium has no camera: the tab says so and offers the file tab.
+    await d.getByRole('button', { name: 'Reintentar' }).waitFor();
+    await d.getByRole('tab', { name: 'Archivo' }).click();
+    await d.locator('input[type=file]').setInputFiles({ name: 'ine.png', mimeType: 'image/png', buffer: imagen });
+    await d.waitFor({ state: 'detached' });
+    const foto = tarjeta.getByRole('img', { name: 'INE (frente)' });
+    await foto.waitFor();
+    const [fila] = await leer(`clientes?select=ine_frente&id=eq.${cliente.id}`);
+    assert.match(fila.ine_frente, new RegExp(`/clientes/${cliente.id}/ine-frente-[0-9a-f-]{36}\\.(webp|jpg)$`));
+    const src = await foto.getAttribute('src');
+    const r = await fetch(src);
+    assert.equal(r.status, 200);
+    assert.match(r.headers.get('content-type') ?? '', /image\/(webp|jpeg)/);
+    assert.ok((await r.arrayBuffer()).byteLength < imagen.byteLength);
+    await tarjeta.getByRole('button', { name: 'Cambiar foto' }).waitFor();
+    await mirar(p, 'clientes-foto-ancho-claro');
+    await tarjeta.getByRole('button', { name: 'Ver INE (frente)' }).click();
+    const grande = p.getByRole('dialog', { name: 'INE (frente)' });
+    await grande.getByRole('img', { name: 'INE (frente)' }).waitFor();
+    await grande.getByRole('button', { name: 'Cerrar' }).click();
+    assert.deepEqual(errores, []);
+    await contexto.close();
+  });
 });

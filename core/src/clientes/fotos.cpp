@@ -8,10 +8,10 @@
 namespace nucleo {
 
 std::vector<RanuraFoto> ranurasDeFoto() {
-  return {{"ine-frente", "ine_frente", "INE (frente)", false},
-          {"ine-reverso", "ine_reverso", "INE (reverso)", false},
-          {"aval-ine-frente", "aval_ine_frente", "INE del aval (frente)", true},
-          {"aval-ine-reverso", "aval_ine_reverso", "INE del aval (reverso)", true}};
+  return {{"ine-frente", "ine_frente", "ineFrente", "INE (frente)", false},
+          {"ine-reverso", "ine_reverso", "ineReverso", "INE (reverso)", false},
+          {"aval-ine-frente", "aval_ine_frente", "avalIneFrente", "INE del aval (frente)", true},
+          {"aval-ine-reverso", "aval_ine_reverso", "avalIneReverso", "INE del aval (reverso)", true}};
 }
 
 MedidasFoto medidasDeFoto(int ancho, int alto) {

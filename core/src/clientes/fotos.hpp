@@ -11,10 +11,11 @@ namespace nucleo {
 struct RanuraFoto {
   std::string ranura;   // ine-frente, ine-reverso, aval-ine-frente, aval-ine-reverso
   std::string columna;  // ine_frente…
+  std::string campo;    // the client record's field: ineFrente…
   std::string etiqueta;
   bool delAval = false;
 };
-NUCLEO_REGISTRO(RanuraFoto, ranura, columna, etiqueta, delAval)
+NUCLEO_REGISTRO(RanuraFoto, ranura, columna, campo, etiqueta, delAval)
 std::vector<RanuraFoto> ranurasDeFoto();
 
 struct MedidasFoto {
