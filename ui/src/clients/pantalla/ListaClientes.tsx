@@ -45,7 +45,11 @@ export function ListaClientes({ empresa, elegido, puedeCrear, alCrear }: Props) 
   // The list is handed to the rules module once per read; each keystroke sends only its text.
   const guardada = useMemo(() => {
     if (!clientes.data) return null;
-    reglas.fijarListaDeBusqueda(LISTA, clientes.data);
+    // Only the fields the search reads cross into the module (the reader leaves the rest empty).
+    reglas.fijarListaDeBusqueda(
+      LISTA,
+      clientes.data.map(({ id, nombre, estadoCredito }) => ({ id, nombre, estadoCredito }) as ClienteResumen),
+    );
     return clientes.data;
   }, [clientes.data]);
 
