@@ -1,6 +1,8 @@
 // The clients module end to end against the real service: the demo business's list, search by
 // name and by folio, the state filters with the special lists' summaries, and a client's file
 // with its tabs; wide and narrow windows, light and dark themes.
+import { execFileSync } from 'node:child_process';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { abrirNavegador, capturar } from './navegador.mjs';
@@ -559,6 +561,57 @@ describe('clientes', { concurrency: false }, () => {
     const grande = p.getByRole('dialog', { name: 'INE (frente)' });
     await grande.getByRole('img', { name: 'INE (frente)' }).waitFor();
     await grande.getByRole('button', { name: 'Cerrar' }).click();
+    assert.deepEqual(errores, []);
+    await contexto.close();
+  });
+
+  test('colaborador: sólo las acciones de sus permisos; un permiso retirado y un servicio caído dan su mensaje sin perder lo tecleado', async () => {
+    const contexto = await navegador.newContext({ viewport: ANGOSTA });
+    const p = await contexto.newPage();
+    const errores = [];
+    p.on('pageerror', (e) => errores.push(e.message));
+    await p.goto(servicio.url);
+    await p.getByRole('button', { name: 'Ya tengo cuenta' }).click();
+    await p.getByRole('tab', { name: 'Colaborador' }).click();
+    await p.getByLabel('Código del negocio').fill('demo');
+    await p.getByLabel('Usuario', { exact: true }).fill('cobrador');
+    await p.getByLabel('Contraseña', { exact: true }).fill('demo1234');
+    await p.getByRole('button', { name: 'Entrar' }).click();
+    await p.getByRole('banner').getByRole('heading', { level: 1 }).waitFor({ timeout: 15_000 });
+    await p.evaluate(() => (location.hash = '#/clientes'));
+    const lista = p.getByRole('list', { name: 'Clientes' });
+    await lista.getByRole('link').first().click();
+    const expediente = p.getByRole('region', { name: 'Expediente del cliente' });
+    await expediente.getByRole('tab', { name: 'Acciones' }).click();
+    await expediente.getByText('No tienes permiso para hacer acciones sobre este crédito.').waitFor();
+    await mirar(p, 'clientes-acciones-colaborador-angosto-claro');
+    await expediente.getByRole('button', { name: 'Clientes' }).click();
+
+    // The service unreachable: the request may or may not have arrived; only the same one is retried.
+    await p.getByRole('button', { name: 'Nuevo', exact: true }).click();
+    const d = p.getByRole('dialog', { name: 'Nuevo cliente' });
+    await d.getByRole('group', { name: 'Datos del cliente' }).getByLabel('Nombre completo').fill('Sergio Sin Señal');
+    await d.getByLabel('Capital prestado ($)').fill('700');
+    await d.getByRole('radio', { name: 'Efectivo' }).click();
+    await p.route('**/rest/v1/rpc/clientes_crear', (ruta) => ruta.abort('internetdisconnected'));
+    await d.getByRole('button', { name: 'Guardar cliente' }).click();
+    await d.getByText('Se perdió la respuesta de red. Pulsa reintentar para verificar sin duplicar la operación.').waitFor();
+    assert.equal(await d.getByRole('group', { name: 'Datos del cliente' }).getByLabel('Nombre completo').inputValue(), 'Sergio Sin Señal');
+    assert.equal(await d.getByLabel('Capital prestado ($)').isDisabled(), true);
+    await mirar(p, 'clientes-nuevo-sin-servicio-angosto-claro');
+    await p.unroute('**/rest/v1/rpc/clientes_crear');
+
+    // Meanwhile the administrator takes away the member's right to register clients.
+    const db = join(servicio.datos, 'nube.db');
+    execFileSync('sqlite3', [db, "UPDATE miembros SET permisos = '[\"cobranza_registrar\"]' WHERE usuario = 'cobrador'"]);
+    await d.getByRole('button', { name: 'Reintentar' }).click();
+    await d.getByText(/^No tienes permiso para: .+\.$/).waitFor();
+    assert.equal(await d.getByRole('group', { name: 'Datos del cliente' }).getByLabel('Nombre completo').inputValue(), 'Sergio Sin Señal');
+    await mirar(p, 'clientes-nuevo-sin-permiso-angosto-claro');
+    const r = await fetch(`${servicio.url}/rest/v1/clientes?select=id&nombre=eq.Sergio%20Sin%20Se%C3%B1al`, {
+      headers: { apikey: servicio.clave, authorization: `Bearer ${token}` },
+    });
+    assert.deepEqual(await r.json(), []);
     assert.deepEqual(errores, []);
     await contexto.close();
   });
