@@ -44,6 +44,10 @@ NUCLEO_REGISTRO(CondicionesCredito, titulo, interes, mora, plazo, cancelada, mot
 
 CondicionesCredito condicionesDeCredito(const Disposicion& credito);
 
+// The recovery pace's progress: recuperado ÷ esperado × 100, rounded, kept within 0..100;
+// none when nothing was expected yet.
+std::optional<int> avanceDelRitmo(double esperado, double recuperado);
+
 // The reason of an account movement as its own line; none when empty or one of the reasons
 // every movement of its kind carries.
 std::optional<std::string> motivoDeMovimiento(std::optional<std::string> motivo);
