@@ -1,3 +1,5 @@
-// The client records live with the data layer (common/datos/registros.ts), which reads them;
-// this path stays for the module's own code.
-export * from '../../common/datos/registros';
+// The client and credit records as the interface holds them: the rules module's own records
+// (read from the service's rows by its readers, so numeric texts arrive as numbers).
+export type { Clasificacion, Cliente, ClienteResumen, Disposicion, Expediente, MovimientoCuenta, RegistroPago } from '../../common/nucleo';
+
+export type EstadoCliente = 'Activo' | 'Liquidado' | 'Buro';
