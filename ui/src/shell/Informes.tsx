@@ -1,5 +1,6 @@
 import * as Tabs from '@radix-ui/react-tabs';
 import { useSearchParams } from 'react-router';
+import { ListaCortes } from '../cash/ListaCortes';
 import { EnConstruccion } from './Avisos';
 
 // The reports module: its tabs are chosen by the query parameter "ver" (switching tabs
@@ -47,7 +48,7 @@ export function PantallaInformes() {
       </Tabs.List>
       {PESTANAS_INFORMES.map((p) => (
         <Tabs.Content key={p.clave} value={p.clave} className="focus-visible:outline-none">
-          <EnConstruccion modulo={{ titulo: p.titulo }} />
+          {p.clave === 'cortes' ? <ListaCortes /> : <EnConstruccion modulo={{ titulo: p.titulo }} />}
         </Tabs.Content>
       ))}
     </Tabs.Root>
