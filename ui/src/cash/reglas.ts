@@ -2,7 +2,7 @@
 // core/src/tickets) with their records, as the module's generated declarations type them; and
 // the shapes of the service's answers this module reads. The same rules run in the service,
 // so screen and service never disagree.
-import { nucleo, type MovimientoDeCajaDelTurno, type ResumenDelTurno } from '../common/nucleo';
+import { nucleo, type CobroPorForma, type EntradaDeCaja, type MovimientoDeCajaDelTurno, type ResumenDelTurno } from '../common/nucleo';
 
 export type {
   CajaDeForma,
@@ -38,8 +38,8 @@ export interface ResumenFinanzas {
   salidas: number;
   efectivo: number;
   mercancia_prestada: number;
-  cobros: import('../common/nucleo').CobroPorForma[];
-  caja: import('../common/nucleo').EntradaDeCaja[];
+  cobros: CobroPorForma[];
+  caja: EntradaDeCaja[];
   cartera: { prestado: number; recuperado: number; cancelado: number; por_cobrar: number; clientes_con_deuda: number };
   cortes: { n: number; con_diferencia: number; faltantes: number; sobrantes: number };
 }

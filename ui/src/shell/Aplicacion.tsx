@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
 import { useLocation } from 'react-router';
-import { RecordatorioCorte } from '../cash/RecordatorioCorte';
+import { RecordatorioCorte } from '../cash/turno/RecordatorioCorte';
 import { useSesion } from '../session/sesion';
 import { BarraInferior } from './BarraInferior';
 import { BarraLateral } from './BarraLateral';

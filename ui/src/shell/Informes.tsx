@@ -1,6 +1,6 @@
 import * as Tabs from '@radix-ui/react-tabs';
 import { useSearchParams } from 'react-router';
-import { ListaCortes } from '../cash/ListaCortes';
+import { ListaCortes } from '../cash/turno/ListaCortes';
 import { EnConstruccion } from './Avisos';
 
 // The reports module: its tabs are chosen by the query parameter "ver" (switching tabs

@@ -5,8 +5,8 @@ import { EnConstruccion, SoloAdministrador } from './Avisos';
 import { PantallaClientes } from '../clients/pantalla/PantallaClientes';
 import { PantallaInformes } from './Informes';
 import { modulo, type ClaveModulo } from './modulos';
-import { PantallaCaja } from '../cash/PantallaCaja';
-import { PantallaTurno } from '../cash/PantallaTurno';
+import { PantallaCaja } from '../cash/caja/PantallaCaja';
+import { PantallaTurno } from '../cash/turno/PantallaTurno';
 
 const enConstruccion = (clave: ClaveModulo) => <EnConstruccion modulo={modulo(clave)} />;
 

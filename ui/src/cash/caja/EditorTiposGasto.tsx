@@ -5,13 +5,13 @@ import { Plus, Save, X } from 'lucide-react';
 import { useEffect, useId, useState } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
 import { toast } from 'sonner';
-import { Alerta } from '../common/ui/Alerta';
-import { Boton } from '../common/ui/Boton';
-import { Girador } from '../common/ui/Girador';
-import { llamar } from '../common/datos/llamar';
-import { useEjecutorOperacion } from '../common/datos/useEjecutorOperacion';
-import { clavesCaja, useTiposGasto } from './api';
-import { reglasCaja } from './reglas';
+import { Alerta } from '../../common/ui/Alerta';
+import { Boton } from '../../common/ui/Boton';
+import { Girador } from '../../common/ui/Girador';
+import { llamar } from '../../common/datos/llamar';
+import { useEjecutorOperacion } from '../../common/datos/useEjecutorOperacion';
+import { clavesCaja, useTiposGasto } from '../api/consultas';
+import { reglasCaja } from '../reglas';
 
 export function EditorTiposGasto({ empresa }: { empresa: string }) {
   const guardados = useTiposGasto(empresa);

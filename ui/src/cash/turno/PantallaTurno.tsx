@@ -2,22 +2,22 @@
 // counted or confirmed amount of each, the difference, and the cut that closes the shift.
 import { Plus, Save } from 'lucide-react';
 import { useId, useState } from 'react';
-import { Alerta } from '../common/ui/Alerta';
-import { Boton } from '../common/ui/Boton';
-import { CargandoCentrado } from '../common/ui/Girador';
-import { Tarjeta } from '../common/ui/Tarjeta';
-import { llamar } from '../common/datos/llamar';
-import { useEjecutorOperacion } from '../common/datos/useEjecutorOperacion';
-import { nucleo } from '../common/nucleo';
-import { tienePermiso } from '../session/membresias';
-import { useSesion } from '../session/sesion';
-import type { Empresa, Membresia } from '../session/tipos';
-import { DialogoImpresion } from '../tickets/DialogoImpresion';
-import { recargasDeCorte, useTurno } from './api';
+import { Alerta } from '../../common/ui/Alerta';
+import { Boton } from '../../common/ui/Boton';
+import { CargandoCentrado } from '../../common/ui/Girador';
+import { Tarjeta } from '../../common/ui/Tarjeta';
+import { llamar } from '../../common/datos/llamar';
+import { useEjecutorOperacion } from '../../common/datos/useEjecutorOperacion';
+import { nucleo } from '../../common/nucleo';
+import { tienePermiso } from '../../session/membresias';
+import { useSesion } from '../../session/sesion';
+import type { Empresa, Membresia } from '../../session/tipos';
+import { DialogoImpresion } from '../../tickets/DialogoImpresion';
+import { recargasDeCorte, useTurno } from '../api/consultas';
 import { DialogoCorteGuardado } from './DialogoCorteGuardado';
-import { DialogoMovimientoCaja } from './DialogoMovimientoCaja';
-import { fechaHoraLocal } from './formato';
-import { reglasCaja, type CorteCerrado, type CorteDeCaja, type FormaDelTurno, type ResumenTurno } from './reglas';
+import { DialogoMovimientoCaja } from '../caja/DialogoMovimientoCaja';
+import { fechaHoraLocal } from '../formato';
+import { reglasCaja, type CorteCerrado, type CorteDeCaja, type FormaDelTurno, type ResumenTurno } from '../reglas';
 
 function Cifra({ titulo, valor }: { titulo: string; valor: string }) {
   return (

@@ -3,9 +3,9 @@
 // failure when the service cannot be reached.
 import { createServer } from 'node:net';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { hayServicio, iniciarServicio, type ServicioDePrueba } from '../pruebas/servicio';
-import { clienteNube, configurarNube } from '../session/nube';
-import { leerCaja, leerCortes, leerFinanzas, leerPendienteAnterior, leerTiposGasto, leerTurno } from './api';
+import { hayServicio, iniciarServicio, type ServicioDePrueba } from '../../pruebas/servicio';
+import { clienteNube, configurarNube } from '../../session/nube';
+import { leerCaja, leerCortes, leerFinanzas, leerPendienteAnterior, leerTiposGasto, leerTurno } from './lecturas';
 
 const hoy = () => new Intl.DateTimeFormat('en-CA', { timeZone: 'America/Mexico_City' }).format(new Date());
 const haceDias = (n: number) => new Date(Date.parse(hoy() + 'T12:00:00Z') - n * 86400000).toISOString().slice(0, 10);

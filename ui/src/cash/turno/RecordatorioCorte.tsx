@@ -2,11 +2,11 @@
 // in no cut. Once dismissed it stays away for the rest of the session.
 import { useState } from 'react';
 import { useNavigate } from 'react-router';
-import { Boton } from '../common/ui/Boton';
-import { Dialogo } from '../common/ui/Dialogo';
-import { nucleo } from '../common/nucleo';
-import { useSesion } from '../session/sesion';
-import { usePendienteAnterior } from './api';
+import { Boton } from '../../common/ui/Boton';
+import { Dialogo } from '../../common/ui/Dialogo';
+import { nucleo } from '../../common/nucleo';
+import { useSesion } from '../../session/sesion';
+import { usePendienteAnterior } from '../api/consultas';
 
 export function RecordatorioCorte() {
   const { actual } = useSesion();

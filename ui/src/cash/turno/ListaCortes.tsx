@@ -2,21 +2,21 @@
 // per page, each with its reprint.
 import { Printer } from 'lucide-react';
 import { useId, useState } from 'react';
-import { Paginador } from '../common/Paginador';
-import { paginar } from '../common/paginar';
-import { hoyLocal } from '../common/fechas';
-import { Alerta } from '../common/ui/Alerta';
-import { Girador } from '../common/ui/Girador';
-import { Tarjeta } from '../common/ui/Tarjeta';
-import { nucleo } from '../common/nucleo';
-import { nombreDeEmpresa } from '../session/membresias';
-import { useSesion } from '../session/sesion';
-import type { Empresa } from '../session/tipos';
-import { leerConfiguracionTicket } from '../tickets/configuracion';
-import { imprimirTicket } from '../tickets/impresion';
-import { useCortes } from './api';
-import { fechaHoraLocal } from './formato';
-import { reglasCaja, type CorteDeCaja } from './reglas';
+import { Paginador } from '../../common/Paginador';
+import { paginar } from '../../common/paginar';
+import { hoyLocal } from '../../common/fechas';
+import { Alerta } from '../../common/ui/Alerta';
+import { Girador } from '../../common/ui/Girador';
+import { Tarjeta } from '../../common/ui/Tarjeta';
+import { nucleo } from '../../common/nucleo';
+import { nombreDeEmpresa } from '../../session/membresias';
+import { useSesion } from '../../session/sesion';
+import type { Empresa } from '../../session/tipos';
+import { leerConfiguracionTicket } from '../../tickets/configuracion';
+import { imprimirTicket } from '../../tickets/impresion';
+import { useCortes } from '../api/consultas';
+import { fechaHoraLocal } from '../formato';
+import { reglasCaja, type CorteDeCaja } from '../reglas';
 
 function reimprimir(corte: CorteDeCaja, empresa: Empresa) {
   const configuracion = leerConfiguracionTicket();

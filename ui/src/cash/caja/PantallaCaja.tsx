@@ -5,21 +5,21 @@ import { useQueryClient } from '@tanstack/react-query';
 import { Ban, Plus } from 'lucide-react';
 import { useId, useState, type ReactNode } from 'react';
 import { toast } from 'sonner';
-import { hoyDeEmpresa, ZONA_POR_OMISION_MERIDA } from '../common/fechas';
-import { Alerta } from '../common/ui/Alerta';
-import { Boton } from '../common/ui/Boton';
-import { Girador } from '../common/ui/Girador';
-import { Tarjeta } from '../common/ui/Tarjeta';
-import { llamar, partesDelError } from '../common/datos/llamar';
-import { nucleo } from '../common/nucleo';
-import { tienePermiso } from '../session/membresias';
-import { useSesion } from '../session/sesion';
-import type { Empresa, Membresia } from '../session/tipos';
-import { recargasDeCaja, useFinanzas, useMovimientosCaja } from './api';
+import { hoyDeEmpresa, ZONA_POR_OMISION_MERIDA } from '../../common/fechas';
+import { Alerta } from '../../common/ui/Alerta';
+import { Boton } from '../../common/ui/Boton';
+import { Girador } from '../../common/ui/Girador';
+import { Tarjeta } from '../../common/ui/Tarjeta';
+import { llamar, partesDelError } from '../../common/datos/llamar';
+import { nucleo } from '../../common/nucleo';
+import { tienePermiso } from '../../session/membresias';
+import { useSesion } from '../../session/sesion';
+import type { Empresa, Membresia } from '../../session/tipos';
+import { recargasDeCaja, useFinanzas, useMovimientosCaja } from '../api/consultas';
 import { DialogoMovimientoCaja } from './DialogoMovimientoCaja';
 import { EditorTiposGasto } from './EditorTiposGasto';
-import { fechaDeInstante } from './formato';
-import { reglasCaja, type EleccionPeriodo, type FilaDeCaja, type LineaDeConcepto, type ResumenFinanzas } from './reglas';
+import { fechaDeInstante } from '../formato';
+import { reglasCaja, type EleccionPeriodo, type FilaDeCaja, type LineaDeConcepto, type ResumenFinanzas } from '../reglas';
 
 const PERIODOS: [EleccionPeriodo, string][] = [
   ['dia', 'Hoy'],

@@ -3,12 +3,12 @@
 import * as Dialog from '@radix-ui/react-dialog';
 import { LogOut, Printer } from 'lucide-react';
 import { useMemo, useState } from 'react';
-import { Boton } from '../common/ui/Boton';
-import { nombreDeEmpresa } from '../session/membresias';
-import type { Empresa } from '../session/tipos';
-import { leerConfiguracionTicket } from '../tickets/configuracion';
-import { imprimirTicket } from '../tickets/impresion';
-import { reglasCaja, type CorteDeCaja } from './reglas';
+import { Boton } from '../../common/ui/Boton';
+import { nombreDeEmpresa } from '../../session/membresias';
+import type { Empresa } from '../../session/tipos';
+import { leerConfiguracionTicket } from '../../tickets/configuracion';
+import { imprimirTicket } from '../../tickets/impresion';
+import { reglasCaja, type CorteDeCaja } from '../reglas';
 
 export function DialogoCorteGuardado({ corte, empresa, alTerminar }: { corte: CorteDeCaja; empresa: Empresa; alTerminar(): Promise<void> }) {
   const [saliendo, setSaliendo] = useState(false);

@@ -1,16 +1,16 @@
 // "Movimiento de caja": an expense, a withdrawal or a fund put into the box, recorded into
 // the member's current shift. Shared by the shift screen and the finance screen.
 import { useEffect, useId, useRef, useState } from 'react';
-import { Boton } from '../common/ui/Boton';
-import { Dialogo } from '../common/ui/Dialogo';
-import { Girador } from '../common/ui/Girador';
-import { Alerta } from '../common/ui/Alerta';
-import { llamar } from '../common/datos/llamar';
-import { useEjecutorOperacion } from '../common/datos/useEjecutorOperacion';
-import { nucleo } from '../common/nucleo';
-import type { Empresa } from '../session/tipos';
-import { recargasDeCaja, useTiposGasto } from './api';
-import { reglasCaja, TIPOS_DE_MOVIMIENTO, type TipoMovimiento } from './reglas';
+import { Boton } from '../../common/ui/Boton';
+import { Dialogo } from '../../common/ui/Dialogo';
+import { Girador } from '../../common/ui/Girador';
+import { Alerta } from '../../common/ui/Alerta';
+import { llamar } from '../../common/datos/llamar';
+import { useEjecutorOperacion } from '../../common/datos/useEjecutorOperacion';
+import { nucleo } from '../../common/nucleo';
+import type { Empresa } from '../../session/tipos';
+import { recargasDeCaja, useTiposGasto } from '../api/consultas';
+import { reglasCaja, TIPOS_DE_MOVIMIENTO, type TipoMovimiento } from '../reglas';
 
 const PLACEHOLDER_MOTIVO: Record<TipoMovimiento, string> = {
   Gasto: 'Ej. Gasolina de la moto',
