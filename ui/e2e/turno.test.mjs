@@ -163,6 +163,44 @@ describe('cierre de turno', () => {
     assert.deepEqual(errores, []);
   });
 
+  test('tras perder la respuesta del corte, el reintento manda la misma solicitud y hay un solo corte', async () => {
+    await cobroDelColaborador('E2E Reintento', 200);
+    const { p, contexto, errores } = await entrar({ vista: ANCHA, administrador: false });
+    const cuerpos = [];
+    let primera = true;
+    // The first cut reaches the service, and its answer is lost on the way back.
+    await contexto.route('**/rest/v1/rpc/turno_cerrar', async (ruta) => {
+      cuerpos.push(ruta.request().postDataJSON());
+      const respuesta = await ruta.fetch();
+      if (primera) {
+        primera = false;
+        await ruta.abort('failed');
+      } else {
+        await ruta.fulfill({ response: respuesta });
+      }
+    });
+    const contar = async () =>
+      (await leer(tokenAdmin, 'cortes_turno', `select=id&empresa_id=eq.${empresa}&usuario=eq.cobrador&fecha=eq.${hoy()}`)).length;
+    const antes = await contar();
+    await irA(p, '/turno');
+    const campo = p.getByLabel('Efectivo contado en caja');
+    await campo.fill('200');
+    await p.getByRole('button', { name: 'Guardar corte y cerrar turno' }).click();
+    await p.getByText('Se perdió la respuesta de red. Pulsa reintentar para verificar sin duplicar la operación.').waitFor();
+    assert.equal(await campo.isDisabled(), true);
+    assert.equal(await contar(), antes + 1);  // it was applied
+    await p.getByRole('button', { name: 'Reintentar guardar el corte' }).click();
+    const guardado = p.getByRole('dialog', { name: /^Corte #\d+ guardado$/ });
+    await guardado.waitFor();
+    assert.equal(cuerpos.length, 2);
+    assert.equal(cuerpos[1].p_solicitud, cuerpos[0].p_solicitud);
+    assert.deepEqual(cuerpos[1], cuerpos[0]);
+    assert.equal(await contar(), antes + 1);
+    await guardado.getByRole('button', { name: 'Terminar y cerrar sesión' }).click();
+    await p.getByRole('button', { name: 'Ya tengo cuenta' }).or(p.getByRole('button', { name: 'Entrar' })).first().waitFor({ timeout: 15_000 });
+    assert.deepEqual(errores.filter((e) => !/fetch/i.test(e)), []);
+  });
+
   test('el recordatorio de un corte de un día anterior lleva a Cerrar turno', async () => {
     const { p, contexto } = await entrar({ vista: ANCHA, administrador: false });
     // The service's own answer is tested apart; here the screen's reaction to a pending date.
