@@ -282,6 +282,14 @@ describe('caja y finanzas', () => {
     const [fila] = await leer(tokenAdmin, 'empresas', `select=tipos_gasto&id=eq.${empresa}`);
     assert.deepEqual(fila.tipos_gasto, ['Gasolina', 'Sueldos', 'Renta', 'Comida', 'Luz y agua']);
     await mirar(p, 'caja-angosta-oscuro');
+    // The movement table fits the narrow window: the amount column is on screen.
+    await p.evaluate(() => window.scrollTo(0, 0));
+    const tabla = p.getByRole('table');
+    await tabla.scrollIntoViewIfNeeded();
+    const ancho = await tabla.evaluate((t) => ({ tabla: t.scrollWidth, caja: t.parentElement.clientWidth }));
+    assert.ok(ancho.tabla <= ancho.caja, `la tabla no cabe: ${JSON.stringify(ancho)}`);
+    await p.getByRole('button', { name: 'Anular' }).first().waitFor();
+    await mirar(p, 'caja-movimientos-angosta-oscuro');
     assert.deepEqual(errores, []);
   });
 });

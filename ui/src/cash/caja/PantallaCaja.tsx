@@ -123,15 +123,15 @@ function Movimientos({ empresa, filas, cargando, error, esAdministrador }: {
   return (
     <Tarjeta className="overflow-hidden p-0">
       <div className="overflow-x-auto">
-        <table className="w-full min-w-[640px] text-sm">
+        <table className="w-full text-sm">
           <thead className="bg-superficie-2 text-left text-xs uppercase tracking-wide text-texto-2">
             <tr>
-              <th className="px-4 py-2 font-medium">Fecha</th>
-              <th className="px-4 py-2 font-medium">Movimiento</th>
-              <th className="px-4 py-2 font-medium">Forma</th>
-              <th className="px-4 py-2 text-right font-medium">Monto</th>
-              <th className="px-4 py-2 font-medium">Quién</th>
-              <th className="px-4 py-2">
+              <th className="hidden px-4 py-2 font-medium sm:table-cell">Fecha</th>
+              <th className="px-2 py-2 font-medium sm:px-4">Movimiento</th>
+              <th className="hidden px-4 py-2 font-medium sm:table-cell">Forma</th>
+              <th className="px-2 py-2 text-right font-medium sm:px-4">Monto</th>
+              <th className="hidden px-4 py-2 font-medium sm:table-cell">Quién</th>
+              <th className="px-1 py-2 sm:px-4">
                 <span className="sr-only">Acciones</span>
               </th>
             </tr>
@@ -160,21 +160,34 @@ function Movimientos({ empresa, filas, cargando, error, esAdministrador }: {
                 const v = reglasCaja.vistaDeFilaDeCaja(f);
                 return (
                   <tr key={f.id} className="border-t border-borde align-top">
-                    <td className="whitespace-nowrap px-4 py-2 cifras">{fechaDeInstante(f.fecha, zona)}</td>
-                    <td className="px-4 py-2">
+                    <td className="hidden whitespace-nowrap px-4 py-2 cifras sm:table-cell">{fechaDeInstante(f.fecha, zona)}</td>
+                    <td className="px-2 py-2 sm:px-4">
                       <span className={f.anulado ? 'line-through text-texto-2' : ''}>{v.movimiento}</span>
                       {v.anulado && <span className="ml-2 rounded-full bg-peligro-suave px-2 py-0.5 text-xs text-peligro">{v.anulado}</span>}
                       {f.motivo && <p className="text-xs text-texto-2">{f.motivo}</p>}
+                      {/* On a narrow window the date, the form and who recorded it go under the movement. */}
+                      <p className="text-xs text-texto-2 cifras sm:hidden">
+                        {fechaDeInstante(f.fecha, zona)} · {f.forma} · {f.usuario ?? '—'}
+                      </p>
                     </td>
-                    <td className="px-4 py-2">{f.forma}</td>
-                    <td className={`whitespace-nowrap px-4 py-2 text-right cifras ${f.anulado ? 'line-through text-texto-2' : f.naturaleza === 'salida' ? 'text-peligro' : 'text-exito'}`}>
+                    <td className="hidden px-4 py-2 sm:table-cell">{f.forma}</td>
+                    <td className={`whitespace-nowrap px-2 py-2 text-right cifras sm:px-4 ${f.anulado ? 'line-through text-texto-2' : f.naturaleza === 'salida' ? 'text-peligro' : 'text-exito'}`}>
                       {v.monto}
                     </td>
-                    <td className="px-4 py-2">{f.usuario ?? '—'}</td>
-                    <td className="px-4 py-2 text-right">
+                    <td className="hidden px-4 py-2 sm:table-cell">{f.usuario ?? '—'}</td>
+                    <td className="px-1 py-2 text-right sm:px-4">
                       {esAdministrador && v.anulable && (
-                        <Boton variante="fantasma" className="h-8 px-2" icono={<Ban className="size-4" aria-hidden />} ocupado={anulando === f.id} disabled={anulando !== null} onClick={() => void anular(f)}>
-                          Anular
+                        <Boton
+                          variante="fantasma"
+                          className="h-8 px-2"
+                          aria-label="Anular"
+                          title="Anular"
+                          icono={<Ban className="size-4" aria-hidden />}
+                          ocupado={anulando === f.id}
+                          disabled={anulando !== null}
+                          onClick={() => void anular(f)}
+                        >
+                          <span className="hidden sm:inline">Anular</span>
                         </Boton>
                       )}
                     </td>
