@@ -263,9 +263,20 @@ describe('caja y finanzas', () => {
     assert.deepEqual(errores, []);
   });
 
-  test('los tipos de gasto: repetido sin importar mayúsculas, agregar y guardar la lista', async () => {
+  test('en ventana angosta la tabla de caja cabe; los tipos de gasto: repetido sin importar mayúsculas, agregar y guardar', async () => {
     const { p, errores } = await entrar({ vista: ANGOSTA, administrador: true, tema: 'dark' });
     await irA(p, '/caja');
+    // The movement table fits the narrow window.
+    const tabla = p.getByRole('table');
+    await tabla.waitFor();
+    await p.getByRole('button', { name: 'Anular' }).first().waitFor();
+    const ancho = await tabla.evaluate((t) => ({ tabla: t.scrollWidth, caja: t.parentElement.clientWidth }));
+    assert.ok(ancho.tabla <= ancho.caja, `la tabla no cabe: ${JSON.stringify(ancho)}`);
+    await tabla.scrollIntoViewIfNeeded();
+    await mirar(p, 'caja-movimientos-angosta-oscuro');
+    // The expense types live in the administration's "Caja" tab, linked from here.
+    await p.getByRole('link', { name: 'Tipos de gasto' }).click();
+    await p.getByRole('tab', { name: 'Caja', selected: true }).waitFor();
     const editor = p.getByRole('region', { name: 'Tipos de gasto' });
     await editor.getByRole('button', { name: 'Quitar Gasolina' }).waitFor();
     const guardar = editor.getByRole('button', { name: 'Guardar tipos de gasto' });
@@ -281,15 +292,7 @@ describe('caja y finanzas', () => {
     await p.getByText('Tipos de gasto guardados.').waitFor();
     const [fila] = await leer(tokenAdmin, 'empresas', `select=tipos_gasto&id=eq.${empresa}`);
     assert.deepEqual(fila.tipos_gasto, ['Gasolina', 'Sueldos', 'Renta', 'Comida', 'Luz y agua']);
-    await mirar(p, 'caja-angosta-oscuro');
-    // The movement table fits the narrow window: the amount column is on screen.
-    await p.evaluate(() => window.scrollTo(0, 0));
-    const tabla = p.getByRole('table');
-    await tabla.scrollIntoViewIfNeeded();
-    const ancho = await tabla.evaluate((t) => ({ tabla: t.scrollWidth, caja: t.parentElement.clientWidth }));
-    assert.ok(ancho.tabla <= ancho.caja, `la tabla no cabe: ${JSON.stringify(ancho)}`);
-    await p.getByRole('button', { name: 'Anular' }).first().waitFor();
-    await mirar(p, 'caja-movimientos-angosta-oscuro');
+    await mirar(p, 'tipos-gasto-angosta-oscuro');
     assert.deepEqual(errores, []);
   });
 });

@@ -1,6 +1,6 @@
 // The business's expense types: chips with their remove buttons, a field to add one, and the
-// save of the whole list. Hosted by the administration screen's "Caja" tab; until that
-// exists, the finance screen shows it to administrators.
+// save of the whole list. Hosted by the administration screen's "Caja" tab (Caja / Finanzas
+// links to it for administrators).
 import { Plus, Save, X } from 'lucide-react';
 import { useEffect, useId, useState } from 'react';
 import { useQueryClient } from '@tanstack/react-query';

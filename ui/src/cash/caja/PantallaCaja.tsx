@@ -2,7 +2,8 @@
 // merchandise lent, the portfolio, the cuts with differences and the cash-box movements,
 // which an administrator can void with a reason.
 import { useQueryClient } from '@tanstack/react-query';
-import { Ban, Plus } from 'lucide-react';
+import { Ban, Plus, Tags } from 'lucide-react';
+import { Link } from 'react-router';
 import { useId, useState, type ReactNode } from 'react';
 import { toast } from 'sonner';
 import { hoyDeEmpresa, ZONA_POR_OMISION_MERIDA } from '../../common/fechas';
@@ -17,7 +18,6 @@ import { useSesion } from '../../session/sesion';
 import type { Empresa, Membresia } from '../../session/tipos';
 import { recargasDeCaja, useFinanzas, useMovimientosCaja } from '../api/consultas';
 import { DialogoMovimientoCaja } from './DialogoMovimientoCaja';
-import { EditorTiposGasto } from './EditorTiposGasto';
 import { fechaDeInstante } from '../formato';
 import { reglasCaja, type EleccionPeriodo, type FilaDeCaja, type LineaDeConcepto, type ResumenFinanzas } from '../reglas';
 
@@ -245,11 +245,22 @@ function Caja({ actual }: { actual: Membresia }) {
             <input id={idHasta} type="date" value={hasta} onChange={(e) => setHasta(e.target.value)} className="h-9 rounded-control border border-borde bg-superficie px-2" />
           </div>
         )}
-        {tienePermiso(actual, 'caja_movimientos') && (
-          <Boton className="ml-auto" icono={<Plus className="size-4" aria-hidden />} onClick={() => setMovimiento(true)}>
-            Gasto, retiro o fondo
-          </Boton>
-        )}
+        <div className="ml-auto flex flex-wrap gap-2">
+          {esAdministrador && (
+            <Link
+              to="/administracion?ver=caja"
+              className="inline-flex h-10 items-center gap-2 rounded-control border border-borde bg-superficie px-4 text-sm font-medium text-texto hover:bg-superficie-2"
+            >
+              <Tags className="size-4" aria-hidden />
+              Tipos de gasto
+            </Link>
+          )}
+          {tienePermiso(actual, 'caja_movimientos') && (
+            <Boton icono={<Plus className="size-4" aria-hidden />} onClick={() => setMovimiento(true)}>
+              Gasto, retiro o fondo
+            </Boton>
+          )}
+        </div>
       </div>
       {finanzas.isPending ? (
         <div className="flex justify-center py-10">
@@ -268,7 +279,6 @@ function Caja({ actual }: { actual: Membresia }) {
         error={filas.isError ? filas.error.message : null}
         esAdministrador={esAdministrador}
       />
-      {esAdministrador && <EditorTiposGasto empresa={empresa.id} />}
       <DialogoMovimientoCaja empresa={empresa} abierto={movimiento} alCambiar={setMovimiento} />
     </div>
   );
