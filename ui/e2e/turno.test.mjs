@@ -101,6 +101,8 @@ describe('cierre de turno', () => {
     // An expense through the shared dialog enters this shift.
     await p.getByRole('button', { name: 'Registrar gasto, retiro o fondo' }).click();
     const dialogo = p.getByRole('dialog', { name: 'Movimiento de caja' });
+    // The demo business has one payment form: no form buttons, and that form is sent.
+    assert.equal(await dialogo.getByRole('group', { name: 'Forma de pago' }).count(), 0);
     await dialogo.getByLabel('Monto ($)').fill('50');
     await dialogo.getByRole('button', { name: 'Guardar' }).click();
     await dialogo.getByText('Elige el tipo de gasto.').waitFor();
