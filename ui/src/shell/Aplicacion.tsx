@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
 import { useLocation } from 'react-router';
+import { RecordatorioCorte } from '../cash/turno/RecordatorioCorte';
 import { useSesion } from '../session/sesion';
 import { BarraInferior } from './BarraInferior';
 import { BarraLateral } from './BarraLateral';
@@ -48,6 +49,7 @@ export function Aplicacion() {
       </div>
       {angosta && <HojaMas miembro={miembro} actual={actual} abierta={hojaAbierta} alCambiar={setHojaAbierta} />}
       <PiezasDeFondo />
+      <RecordatorioCorte />
     </div>
   );
 }
