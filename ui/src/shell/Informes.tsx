@@ -1,7 +1,6 @@
 import * as Tabs from '@radix-ui/react-tabs';
 import { useSearchParams } from 'react-router';
 import { ListaCortes } from '../cash/turno/ListaCortes';
-import { EnConstruccion } from './Avisos';
 import { PestanaReporte } from '../reports/PestanaReporte';
 import { PestanaSemana } from '../reports/PestanaSemana';
 
@@ -50,15 +49,7 @@ export function PantallaInformes() {
       </Tabs.List>
       {PESTANAS_INFORMES.map((p) => (
         <Tabs.Content key={p.clave} value={p.clave} className="focus-visible:outline-none">
-          {p.clave === 'semana' ? (
-            <PestanaSemana />
-          ) : p.clave === 'reporte' ? (
-            <PestanaReporte />
-          ) : p.clave === 'cortes' ? (
-            <ListaCortes />
-          ) : (
-            <EnConstruccion modulo={{ titulo: p.titulo }} />
-          )}
+          {p.clave === 'semana' ? <PestanaSemana /> : p.clave === 'reporte' ? <PestanaReporte /> : <ListaCortes />}
         </Tabs.Content>
       ))}
     </Tabs.Root>
