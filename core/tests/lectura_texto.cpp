@@ -107,6 +107,11 @@ TEST(LecturaDeTexto, DaLoMismoQueElArbol) {
       {"lineaCentrada", R"(["ñoño", 3])"},
       {"paginacion", R"([95, 3, 20])"},
       {"monedaActual", R"([])"},
+      // free JSON values kept as they came (a client's version, the rows of the service)
+      {"clienteDeFila", R"([{"id": "7", "nombre": "Ana", "version": {"b": [1, 2.5, -0, 1e300, 18446744073709551615, 9223372036854775808, -9223372036854775808, "x\u00e9\n"], "a": null, "a": 3, "c": {"d": [[], {}]}}}])"},
+      {"clienteDeFila", R"([{"version": [true, false, null, 0.1, 123456789012345678901234567890]}])"},
+      {"expedienteDeFilas", R"([{"id": 1, "saldo_actual": "150"}, "no es lista", [{"id": 3, "fecha": "2026-01-02", "estado": "Pago", "monto_abonado": 20, "asignaciones_abono": [{"disposicion_id": 2, "monto": "5"}]}], null])"},
+      {"expedienteDeFilas", R"([null, [{"id": 2, "estado": "Cancelada"}], [{"id": 3, "fecha": "2026-01-02", "abono_disposicion_id": 2, "asignaciones_abono": [{"disposicion_id": 2, "monto": 7.5}]}], [{"id": 9, "fecha": "2026-01-03", "tipo": "Ajuste", "monto": -3}]])"},
       // not JSON, or not a rule's text at all
       {"sumarDias", R"(["2026-01-01", 1,])"},
       {"sumarDias", R"(["2026-01-01", 1)"},

@@ -186,14 +186,7 @@ std::string LectorJson::texto() {
 std::string_view LectorJson::crudo() {
   const Clase c = clase();
   const char* a = p_;
-  // Arrays and objects nested deeper than any record of the system are refused.
-  struct Nivel {
-    LectorJson& l;
-    explicit Nivel(LectorJson& lector) : l(lector) {
-      if (++l.profundidad_ > 512) l.falla("demasiados niveles anidados");
-    }
-    ~Nivel() { --l.profundidad_; }
-  } nivel(*this);
+  Nivel nivel(*this);
   switch (c) {
     case Clase::nulo: nulo(); break;
     case Clase::booleano: booleano(); break;

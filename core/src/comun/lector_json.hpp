@@ -110,6 +110,21 @@ class LectorJson {
 
   static const char* nombreDe(Clase c);
 
+  // Counts one level of arrays and objects while it lives; past the limit, the text is
+  // refused, so no text can exhaust the stack.
+  class Nivel {
+   public:
+    explicit Nivel(LectorJson& l) : l_(l) {
+      if (++l_.profundidad_ > 512) l_.falla("demasiados niveles anidados");
+    }
+    ~Nivel() { --l_.profundidad_; }
+    Nivel(const Nivel&) = delete;
+    Nivel& operator=(const Nivel&) = delete;
+
+   private:
+    LectorJson& l_;
+  };
+
  private:
   [[noreturn]] void falla(const char* que) const;
   void espacios() {

@@ -22,6 +22,10 @@ namespace nucleo {
 // The number a text stands for under the lenient reading (shared with numeroDe).
 double numeroDeTexto(const std::string& t);
 
+// The next value as a tree, the same tree Json::parse builds (numbers as integer, unsigned or
+// double; a repeated key keeps its last value), in the same single pass.
+Json arbolDeTexto(LectorJson& l);
+
 namespace lectura {
 
 template <typename T> struct EsLista : std::false_type {};
@@ -160,9 +164,9 @@ template <typename T> void leerDeTexto(LectorJson& l, T& destino) {
     const K k = l.clase();
     if (k == K::texto) l.textoEn(destino);
     else if (k == K::nulo) l.nulo(), destino.clear();
-    else destino = Json::parse(l.crudo()).dump();
+    else destino = arbolDeTexto(l).dump();
   } else if constexpr (std::is_same_v<T, Json>) {
-    destino = Json::parse(l.crudo());
+    destino = arbolDeTexto(l);
   } else {
     if (l.clase() == K::nulo) {
       l.nulo();  // a missing list or record keeps its default
@@ -198,7 +202,7 @@ template <typename T> void leerEstricto(LectorJson& l, T& destino) {
     if (const K k = l.clase(); k != K::texto) lectura::errorDeTipo("string", k);
     l.textoEn(destino);
   } else if constexpr (std::is_same_v<T, Json>) {
-    destino = Json::parse(l.crudo());
+    destino = arbolDeTexto(l);
   } else if constexpr (lectura::EsLista<T>::value) {
     if (const K k = l.clase(); k != K::arreglo) lectura::errorDeTipo("array", k);
     T r;
@@ -234,7 +238,7 @@ template <typename T> void leerEstricto(LectorJson& l, T& destino) {
     destino = std::move(r);
   } else {
     // Any other type goes through the tree, so it reads exactly as before.
-    destino = Json::parse(l.crudo()).template get<T>();
+    destino = arbolDeTexto(l).template get<T>();
   }
 }
 

@@ -98,7 +98,7 @@ std::string declaracionesTs() {
   for (const auto& r : reglas) miembros += "  " + r.firma(tipos, r) + ";\n";
   for (const auto& c : constantes) miembros += "  readonly " + std::string(c.nombre) + ": " + c.tipo(tipos) + ";\n";
 
-  for (const char* propio : {"Nucleo", "Entrada", "EntradaDeCampo"})
+  for (const char* propio : {"Nucleo", "EntradaDe", "CampoDeEntrada"})
     if (tipos.interfaces.count(propio))
       throw std::logic_error(std::string("Un registro exportado se llama ") + propio +
                              ", un nombre que las declaraciones ya usan");
@@ -108,8 +108,8 @@ std::string declaracionesTs() {
          "// NUCLEO_REGISTRO): no editar a mano.\n\n";
   out << "// A record as an argument: the readers take any field left out or null (it keeps its\n"
          "// default), also inside lists and nested records.\n"
-         "export type Entrada<T> = { [K in keyof T]?: EntradaDeCampo<T[K]> | null };\n"
-         "type EntradaDeCampo<V> = V extends (infer E)[] ? EntradaDeCampo<E>[] : V extends object ? Entrada<V> : V;\n\n";
+         "export type EntradaDe<T> = { [K in keyof T]?: CampoDeEntrada<T[K]> | null };\n"
+         "type CampoDeEntrada<V> = V extends (infer E)[] ? CampoDeEntrada<E>[] : V extends object ? EntradaDe<V> : V;\n\n";
   for (const auto& [nombre, cuerpo] : tipos.interfaces)
     out << "export interface " << nombre << " {\n" << cuerpo << "}\n\n";
   out << "export interface Nucleo {\n" << miembros << "}\n\n"

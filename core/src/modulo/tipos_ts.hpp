@@ -79,7 +79,7 @@ template <typename T> std::string tipoTs(TiposTs& tipos) {
   }
 }
 
-// The type of an argument: the same, except that a record is `Entrada<Registro>`, since the
+// The type of an argument: the same, except that a record is `EntradaDe<Registro>`, since the
 // readers take a record with any field left out or null (it keeps its default).
 template <typename T> std::string tipoEntradaTs(TiposTs& tipos) {
   using L = std::remove_cvref_t<T>;
@@ -91,7 +91,7 @@ template <typename T> std::string tipoEntradaTs(TiposTs& tipos) {
   } else if constexpr (detalle::EsMapaDeTexto<L>::value) {
     return "Record<string, " + tipoEntradaTs<typename L::mapped_type>(tipos) + ">";
   } else if constexpr (detalle::EsRegistro<L>) {
-    return "Entrada<" + tipoTs<L>(tipos) + ">";
+    return "EntradaDe<" + tipoTs<L>(tipos) + ">";
   } else {
     return tipoTs<L>(tipos);
   }
