@@ -2,7 +2,7 @@
 // of the "Clasific." tab. Clients of a deleted classification count as "General" again.
 #include "comun/texto.hpp"
 #include "libro/cuenta.hpp"
-#include "preguntas/normalizar.hpp"
+#include "lenguaje/normalizar.hpp"
 #include "rpc/registro.hpp"
 
 #include <algorithm>

@@ -71,7 +71,7 @@ export function useGuardarAjustes(): Guardado {
     async (cambios: Record<string, unknown>, exito = 'Cambios guardados.') => {
       const cargado = cache.getQueryData<Ajustes>(clavesAdmin.ajustes(empresa));
       if (!cargado) return null;
-      const diferencia = reglas.cambiosDeAjustes(cargado as unknown as Record<string, unknown>, cambios);
+      const diferencia = reglas.cambiosDeAjustes(cargado, cambios) as Record<string, unknown>;
       if (Object.keys(diferencia).length === 0) {
         toast.info('No hay cambios que guardar.');
         return null;
