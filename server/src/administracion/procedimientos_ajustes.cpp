@@ -9,7 +9,7 @@ namespace {
 
 std::string hoyDe(Llamada& ll) {
   const auto zona = ll.db.valor("SELECT zona_horaria FROM empresas WHERE id = ?", {ll.empresa()});
-  return hoyEn(zona.is_string() ? zona.get<std::string>() : "America/Mexico_City", segundosUnix(leerInstante(ll.instante)));
+  return hoyEnZona(zona.is_string() ? zona.get<std::string>() : "America/Mexico_City", leerInstante(ll.instante));
 }
 
 const RegistroDeProcedimiento administracionAjustes{{

@@ -29,7 +29,14 @@ export function useEmpresaActual(): string {
 
 export function useAjustes() {
   const empresa = useEmpresaActual();
-  return useQuery({ queryKey: clavesAdmin.ajustes(empresa), queryFn: () => cargarAjustes(empresa), enabled: !!empresa });
+  // Read once per business: a form being typed into is never rebuilt by a background read.
+  return useQuery({
+    queryKey: clavesAdmin.ajustes(empresa),
+    queryFn: () => cargarAjustes(empresa),
+    enabled: !!empresa,
+    staleTime: Infinity,
+    refetchOnWindowFocus: false,
+  });
 }
 
 export function useUsuarios() {
