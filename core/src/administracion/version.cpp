@@ -100,7 +100,7 @@ std::string mensajeInvitacion(std::string negocio, std::string rol, std::string 
          "3. Escribe este código (sirve una sola vez): " + c;
 }
 
-std::string enlaceWhatsApp(std::string mensaje, std::optional<std::string> chat) {
+std::string enlaceWhatsAppConTexto(std::string mensaje, std::optional<std::string> chat) {
   return (chat && !chat->empty() ? *chat : std::string(CHAT_WHATSAPP_POR_OMISION)) + "?text=" + codificarComponente(mensaje);
 }
 

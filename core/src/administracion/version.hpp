@@ -34,7 +34,7 @@ inline constexpr const char* CHAT_WHATSAPP_POR_OMISION = "https://wa.me/";
 // The message sent with an invitation code (display name, role, code, landing page).
 std::string mensajeInvitacion(std::string negocio, std::string rol, std::string codigo, std::optional<std::string> sitio);
 // The click-to-chat address that opens WhatsApp with the message and no phone number.
-std::string enlaceWhatsApp(std::string mensaje, std::optional<std::string> chat);
+std::string enlaceWhatsAppConTexto(std::string mensaje, std::optional<std::string> chat);
 // Percent-encoding as encodeURIComponent does it.
 std::string codificarComponente(const std::string& texto);
 

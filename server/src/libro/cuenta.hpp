@@ -58,14 +58,14 @@ struct Cuenta {
   bool antesDeEstructural(const std::string& fechaOrden, long long secuencia) const;
   // Collection dates filled in the current cycle.
   std::set<std::string> fechasOcupadas() const;
+  // Movements that bring every active credit to zero (what a structural event settles).
+  Reparto todoACero() const;
   // The business's period rule: a record fills the collection of its period even when it
   // sits on another weekday (the collection day changed after it was recorded).
   std::optional<nucleo::Periodo> periodo;
   // Whether a scheduled date's period already holds a counting record of the cycle.
   bool ocupada(const std::string& fecha, const std::set<std::string>& ocupadas) const;
   bool mismoPeriodo(const std::string& a, const std::string& b) const;
-  // Movements that bring every active credit to zero (what a structural event settles).
-  Reparto todoACero() const;
 };
 
 std::optional<Cuenta> cargarCuenta(nube::datos::Conexion& db, const std::string& empresa, long long cliente);

@@ -11,7 +11,7 @@ const CHAT = (import.meta.env.VITE_CHAT_WHATSAPP as string | undefined) || null;
 export const mensajeInvitacion = (negocio: string, rol: string, codigo: string) => reglas.mensajeInvitacion(negocio, rol, codigo, SITIO);
 
 export function enviarPorWhatsApp(negocio: string, rol: string, codigo: string): void {
-  abrirEnlace(reglas.enlaceWhatsApp(mensajeInvitacion(negocio, rol, codigo), CHAT));
+  abrirEnlace(reglas.enlaceWhatsAppConTexto(mensajeInvitacion(negocio, rol, codigo), CHAT));
 }
 
 export async function copiarMensaje(negocio: string, rol: string, codigo: string): Promise<void> {
