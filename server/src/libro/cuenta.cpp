@@ -78,7 +78,7 @@ bool Cuenta::ocupada(const std::string& fecha, const std::set<std::string>& ocup
 const RegistroLibro* Cuenta::registroEn(const std::string& fecha) const {
   const RegistroLibro* mejor = nullptr;
   for (const auto& r : registros)
-    if (!r.anulado && r.cuentaComoCobro() && !r.eraBuro && r.secuencia > inicioCiclo && r.fecha == fecha &&
+    if (!r.anulado && r.cuentaComoCobro() && !r.eraBuro && r.secuencia > inicioCiclo && mismoPeriodo(r.fecha, fecha) &&
         (!mejor || r.id > mejor->id))
       mejor = &r;
   return mejor;

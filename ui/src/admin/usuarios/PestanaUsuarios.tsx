@@ -72,6 +72,7 @@ function CodigosPendientes({ negocio }: { negocio: string }) {
       toast.success(`Código ${inv.codigo} eliminado.`);
     } catch (e) {
       toast.error(textoDeError(e, 'No se pudo eliminar el código.'));
+      void cache.invalidateQueries({ queryKey: clavesAdmin.invitaciones(empresa) });
     } finally {
       setBorrando(null);
     }
