@@ -60,6 +60,19 @@ export interface AnalisisImportacion {
   conErrores: number;
 }
 
+export interface HojaExportada {
+  titulo: string;
+  encabezados: string[];
+  dinero: number[];
+  filas: unknown[][];
+}
+
+export interface LibroExportado {
+  archivo: string;
+  hojas: HojaXlsx[];
+  aviso: string;
+}
+
 export interface ReglasIntercambio {
   readonly tablasRespaldo: readonly string[];
   readonly tablasOpcionales: readonly string[];
@@ -69,6 +82,13 @@ export interface ReglasIntercambio {
   claveNegocio(codigo: string): string;
   nombreRespaldo(codigo: string, hoy: string): string;
   fechaDeRespaldo(nombre: string): string | null;
+  respaldosEnPcDisponibles(hayPuente: boolean, agenteUsuario: string): boolean;
+  hayRespaldoReciente(nombres: string[], hoy: string): boolean;
+  mensajeErrorRespaldo(mensaje: string | null): string;
+  mensajeErrorRestauracion(mensaje: string | null): string;
+  mensajeErrorExportacion(mensaje: string | null): string;
+  mensajeErrorImportacion(mensaje: string | null): string;
+  libroDeExportacion(exportacion: { empresa: { codigo: string; hoy: string }; hojas: HojaExportada[] }): LibroExportado;
 
   escaparXml(texto: string): string;
   letraColumna(columna: number): string;
