@@ -66,6 +66,13 @@ bool sinClave(const httplib::Request& req) {
          req.path == "/auth/v1/recuperar";
 }
 
+// Only a restore carries a whole business; every other route takes ordinary bodies.
+constexpr const char* RUTA_RESTAURAR = "/rest/v1/rpc/respaldo_restaurar";
+
+bool llevaCuerpo(const httplib::Request& req) {
+  return req.has_header("Content-Length") || req.has_header("Transfer-Encoding");
+}
+
 // Housekeeping at start: stored answers of idempotent requests live 90 days, the mail
 // delivery log 30 days; spent codes and the refresh tokens of long-ended sessions go.
 void limpiar(datos::Conexion& db) {
@@ -76,6 +83,21 @@ void limpiar(datos::Conexion& db) {
   db.ejecutar("DELETE FROM codigos_un_uso WHERE vence_en < ?", {antes(1)});
   db.ejecutar("DELETE FROM tokens_renovacion WHERE sesion_id IN (SELECT id FROM sesiones WHERE terminado_en < ?)", {antes(30)});
   t.confirmar();
+}
+
+// Files half-written when the service stopped or the disk filled (an object or a mail still
+// under its temporary name) are removed at start; nothing refers to them.
+void barrerRestos(const std::filesystem::path& datos) {
+  namespace fs = std::filesystem;
+  for (const char* carpeta : {"objetos", "correo"}) {
+    std::error_code e;
+    if (!fs::is_directory(datos / carpeta, e)) continue;
+    std::vector<fs::path> restos;
+    for (auto it = fs::recursive_directory_iterator(datos / carpeta, e); !e && it != fs::recursive_directory_iterator();
+         it.increment(e))
+      if (it->is_regular_file(e) && it->path().extension() == ".tmp") restos.push_back(it->path());
+    for (const auto& r : restos) fs::remove(r, e);
+  }
 }
 
 }  // namespace
@@ -89,16 +111,18 @@ Servicio::Servicio(Ajustes ajustes) : ajustes_(std::move(ajustes)) {
     datos::migrar(*db);
     limpiar(*db);
   }
+  barrerRestos(ajustes_.datos);
   correo_ = std::make_unique<Correo>(ajustes_);
 
-  http_.set_tcp_nodelay(true);  // without it every answer waits ~40 ms for the peer's ACK
-  http_.set_keep_alive_max_count(10000);
-  http_.set_keep_alive_timeout(3);  // a stop waits for idle connections this long
-  http_.set_read_timeout(60);
-  http_.set_write_timeout(60);
-  http_.set_payload_max_length(static_cast<std::size_t>(std::max(ajustes_.limite_cuerpo_bytes, ajustes_.limite_respaldo_bytes)));
-  int hilos = ajustes_.hilos;
-  http_.new_task_queue = [hilos] { return new httplib::ThreadPool(static_cast<std::size_t>(hilos)); };
+  LimitesHttp limites;
+  limites.hilos = ajustes_.hilos;
+  limites.conexiones = static_cast<std::size_t>(std::max<std::int64_t>(1, ajustes_.conexiones_maximas));
+  // The largest body read at all; each route's own limit is checked before reading.
+  limites.cuerpoMaximo = static_cast<std::size_t>(std::max(ajustes_.limite_cuerpo_bytes, ajustes_.limite_respaldo_bytes));
+  limites.segundosCabeceras = static_cast<int>(ajustes_.espera_cabeceras_segundos);
+  limites.segundosInactiva = static_cast<int>(ajustes_.espera_inactiva_segundos);
+  http_.fijarLimites(limites);
+  http_.alIniciarHilo([this] { nucleo::fijarAjustesDeAcceso(ajustes_.dominio_acceso, ajustes_.sufijo_contrasena); });
   instalarCors();
   http_.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
     conErrores(res, [&] { std::rethrow_exception(ep); });
@@ -123,6 +147,13 @@ Servicio::~Servicio() { detener(); }
 void Servicio::instalarCors() {
   http_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     nucleo::fijarAjustesDeAcceso(ajustes_.dominio_acceso, ajustes_.sufijo_contrasena);  // per thread
+    // Browsers must take each answer for the type it says it is.
+    res.set_header("X-Content-Type-Options", "nosniff");
+    // A NUL in the decoded path would cut the file name short of what was asked.
+    if (req.path.find('\0') != std::string::npos) {
+      enviarJson(res, 400, Json{{"code", nullptr}, {"details", nullptr}, {"hint", nullptr}, {"message", "Ruta inválida"}});
+      return httplib::Server::HandlerResponse::Handled;
+    }
     const std::string origen = req.get_header_value("Origin");
     bool permitido = !origen.empty() && origenPermitido(ajustes_, origen);
     if (permitido) {
@@ -154,8 +185,55 @@ void Servicio::instalarCors() {
         return httplib::Server::HandlerResponse::Handled;
       }
     }
+    if (llevaCuerpo(req) && !cuerpoAdmitido(req, res)) return httplib::Server::HandlerResponse::Handled;
     return httplib::Server::HandlerResponse::Unhandled;
   });
+}
+
+// Runs before the body is read: a body over the route's limit is refused unread. The large
+// limit of a restore is only for a signed-in administrator of an active business (the
+// procedure itself still checks the business it restores).
+bool Servicio::cuerpoAdmitido(const httplib::Request& req, httplib::Response& res) {
+  const bool restaurar = req.method == "POST" && req.path == RUTA_RESTAURAR;
+  std::int64_t limite = ajustes_.limite_cuerpo_bytes;
+  if (restaurar && puedeRestaurar(req)) limite = std::max(limite, ajustes_.limite_respaldo_bytes);
+  auto demasiado = [&] {
+    res.set_header("Connection", "close");
+    enviarJson(res, 413, Json{{"code", "PGRST413"}, {"details", nullptr}, {"hint", nullptr},
+                              {"message", "El envío es demasiado grande (máximo " + std::to_string(limite / (1024 * 1024)) +
+                                              " MiB)."}});
+    return false;
+  };
+  if (req.has_header("Content-Length")) {
+    const std::string largo = req.get_header_value("Content-Length");
+    if (largo.empty() || largo.size() > 18 || largo.find_first_not_of("0123456789") != std::string::npos) {
+      res.set_header("Connection", "close");
+      enviarJson(res, 400, Json{{"code", "PGRST102"}, {"details", nullptr}, {"hint", nullptr},
+                                {"message", "Content-Length inválido"}});
+      return false;
+    }
+    return std::stoll(largo) <= limite || demasiado();
+  }
+  // A body of unknown length is read only where the large limit applies; elsewhere the
+  // length must be said first, so the limit can be checked before reading.
+  if (limite > ajustes_.limite_cuerpo_bytes) return true;
+  res.set_header("Connection", "close");
+  enviarJson(res, 411, Json{{"code", "PGRST411"}, {"details", nullptr}, {"hint", nullptr},
+                            {"message", "Falta Content-Length"}});
+  return false;
+}
+
+bool Servicio::puedeRestaurar(const httplib::Request& req) {
+  try {
+    auto db = base_->tomar();
+    FallaDeToken falla;
+    auto u = usuarioDelToken(*db, bearer(req), falla);
+    if (!u) return false;
+    for (const auto& m : membresiasDe(*db, u->id))
+      if (m.rol == "administrador" && m.activa()) return true;
+  } catch (const std::exception&) {
+  }
+  return false;
 }
 
 void Servicio::servirInterfaz(const std::filesystem::path& carpeta) {
@@ -198,7 +276,7 @@ void Servicio::atender() { http_.listen_after_bind(); }
 
 void Servicio::detener() {
   libro::detenerCierres(*this);
-  if (http_.is_running()) http_.stop();
+  http_.stop();  // also when asked before the serving began
 }
 
 std::string Servicio::bearer(const httplib::Request& req) {

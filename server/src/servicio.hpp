@@ -5,6 +5,7 @@
 #include "comun/ajustes.hpp"
 #include "comun/limitador.hpp"
 #include "datos/base.hpp"
+#include "http/servidor.hpp"
 
 #include <httplib.h>
 
@@ -29,7 +30,7 @@ class Servicio {
   datos::Base& base() { return *base_; }
   Correo& correo() { return *correo_; }
   Limitador& limites() { return limites_; }
-  httplib::Server& http() { return http_; }
+  ServidorHttp& http() { return http_; }
 
   // Browser mode: also serve the interface's files from this folder.
   void servirInterfaz(const std::filesystem::path& carpeta);
@@ -55,11 +56,13 @@ class Servicio {
 
  private:
   void instalarCors();
+  bool cuerpoAdmitido(const httplib::Request& req, httplib::Response& res);
+  bool puedeRestaurar(const httplib::Request& req);
   Ajustes ajustes_;
   std::unique_ptr<datos::Base> base_;
   std::unique_ptr<Correo> correo_;
   Limitador limites_;
-  httplib::Server http_;
+  ServidorHttp http_;
   std::optional<std::filesystem::path> interfaz_;
 };
 

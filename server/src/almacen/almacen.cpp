@@ -58,14 +58,22 @@ void escribirObjeto(const fs::path& datos, const std::string& id, const std::str
   fs::create_directories(destino.parent_path());
   auto temporal = destino;
   temporal += ".tmp";
+  bool escrito;
   {
     std::ofstream out(temporal, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
-    if (!out) throw std::runtime_error("no se pudo escribir el objeto");
+    escrito = static_cast<bool>(out);
   }
-  ::chmod(temporal.c_str(), 0600);
-  fs::rename(temporal, destino);
+  std::error_code e;
+  if (escrito) {
+    ::chmod(temporal.c_str(), 0600);
+    fs::rename(temporal, destino, e);
+  }
+  if (!escrito || e) {
+    fs::remove(temporal, e);  // a refused write leaves nothing behind
+    throw std::runtime_error("no se pudo escribir el objeto");
+  }
 }
 
 std::optional<std::string> leerObjeto(const fs::path& datos, const std::string& id) {

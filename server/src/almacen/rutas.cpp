@@ -135,6 +135,15 @@ void subir(Servicio& s, const httplib::Request& req, httplib::Response& res) {
     throw ErrorAlmacen(400, "409", "KeyAlreadyExists", "Duplicate", "The resource already exists");
   std::string id = uuidNuevo();
   escribirObjeto(s.ajustes().datos, id, datos);
+  // When the row cannot be written (a full disk), the file just written goes too.
+  struct SinFila {
+    const std::filesystem::path& datos;
+    const std::string& id;
+    bool confirmado = false;
+    ~SinFila() {
+      if (!confirmado) borrarArchivoDeObjeto(datos, id);
+    }
+  } sinFila{s.ajustes().datos, id};
   if (previo) {
     db->ejecutar("DELETE FROM objetos WHERE id = ?", {previo->texto("id")});
   }
@@ -144,6 +153,7 @@ void subir(Servicio& s, const httplib::Request& req, httplib::Response& res) {
       {id, bucket, ruta, tipo, static_cast<std::int64_t>(datos.size()), nucleo::sha256Hex(datos), cache, c.usuario->id, instante,
        instante});
   t.confirmar();
+  sinFila.confirmado = true;
   if (previo) borrarArchivoDeObjeto(s.ajustes().datos, previo->texto("id"));
   enviarJson(res, 200, Json{{"Key", bucket + "/" + ruta}, {"Id", id}, {"id", id}}, "application/json");
 }
@@ -159,7 +169,13 @@ std::string enlaceFirmado(Servicio& s, const std::string& bucket, const std::str
 
 std::int64_t vidaPedida(const Json& b) {
   std::int64_t segundos = 3600;
-  if (b.contains("expiresIn") && b["expiresIn"].is_number()) segundos = static_cast<std::int64_t>(b["expiresIn"].get<double>());
+  auto it = b.find("expiresIn");
+  if (it != b.end() && !it->is_null()) {
+    // Whole seconds only: "abc" or 1.5 is refused, not read as the default or cut down.
+    if (!it->is_number_integer())
+      throw ErrorAlmacen(400, "400", "InvalidRequest", "invalid_request", "expiresIn must be a whole number of seconds");
+    segundos = it->is_number_unsigned() && it->get<std::uint64_t>() > 1'000'000'000ULL ? 1'000'000'000LL : it->get<std::int64_t>();
+  }
   if (segundos < 1) throw ErrorAlmacen(400, "400", "InvalidRequest", "invalid_request", "expiresIn must be at least 1");
   return std::min<std::int64_t>(segundos, 7 * 24 * 3600);
 }
@@ -172,11 +188,12 @@ void firmar(Servicio& s, const httplib::Request& req, httplib::Response& res) {
     if (!req.body.empty()) b = Json::parse(req.body);
   } catch (const std::exception&) {
   }
+  const std::int64_t vida = vidaPedida(b);
   auto db = s.base().tomar();
   Contexto c = llamante(s, *db, req);
   miembroDe(c, r);
   if (db->valor("SELECT id FROM objetos WHERE bucket = ? AND ruta = ?", {bucket, ruta}).is_null()) throw sinObjeto();
-  enviarJson(res, 200, Json{{"signedURL", enlaceFirmado(s, bucket, ruta, vidaPedida(b))}}, "application/json");
+  enviarJson(res, 200, Json{{"signedURL", enlaceFirmado(s, bucket, ruta, vida)}}, "application/json");
 }
 
 void firmarVarios(Servicio& s, const httplib::Request& req, httplib::Response& res) {

@@ -29,7 +29,12 @@ ResultadoJwt verificarJwt(const std::string& token, const std::string& secreto, 
     return r;
   }
   if (!h.is_object() || !c.is_object()) return r;
-  if (h.value("alg", "") != "HS256") {
+  // Fields of the wrong type are a bad token, never an exception.
+  auto texto = [](const nlohmann::json& j, const char* clave) {
+    auto it = j.find(clave);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  if (texto(h, "alg") != "HS256") {
     r.falla = FallaJwt::algoritmo;
     return r;
   }
@@ -51,7 +56,7 @@ ResultadoJwt verificarJwt(const std::string& token, const std::string& secreto, 
       return r;
     }
   }
-  if (rol && c.value("role", "") != *rol) {
+  if (rol && texto(c, "role") != *rol) {
     r.falla = FallaJwt::rol;
     return r;
   }

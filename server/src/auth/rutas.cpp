@@ -143,8 +143,9 @@ void ingresoConContrasena(Servicio& s, const httplib::Request& req, httplib::Res
   std::string contrasena = textoDe(b, "password");
   const std::string ip = Servicio::ipDe(req);
   auto& l = s.limites();
-  if (l.cuenta("ingreso:" + correo, a.ventana_ingreso_segundos) >= a.intentos_ingreso ||
-      l.cuenta("ingreso-ip:" + ip, a.ventana_ingreso_segundos) >= a.intentos_ingreso_ip)
+  // The attempt is counted before the slow hash, so parallel guesses cannot all slip past.
+  if (!l.reservar({{"ingreso:" + correo, a.intentos_ingreso}, {"ingreso-ip:" + ip, a.intentos_ingreso_ip}},
+                  a.ventana_ingreso_segundos))
     throw ErrorAuth(429, "over_request_rate_limit", "Request rate limit reached");
 
   auto db = s.base().tomar();
@@ -155,12 +156,9 @@ void ingresoConContrasena(Servicio& s, const httplib::Request& req, httplib::Res
   } else {
     verificarContrasena(hashDeRelleno(a), contrasena);
   }
-  if (!valida) {
-    l.registrar("ingreso:" + correo);
-    l.registrar("ingreso-ip:" + ip);
-    throw ErrorAuth(400, "invalid_credentials", "Invalid login credentials");
-  }
+  if (!valida) throw ErrorAuth(400, "invalid_credentials", "Invalid login credentials");
   l.olvidar("ingreso:" + correo);
+  l.devolver("ingreso-ip:" + ip);
   datos::Transaccion t(*db);
   Json sesion = iniciarSesion(*db, a, cuenta->texto("id"), "password", ip, req.get_header_value("User-Agent"));
   t.confirmar();
@@ -190,17 +188,37 @@ void renovar(Servicio& s, const httplib::Request& req, httplib::Response& res) {
     throw noEncontrado();
   }
   if (!f->nulo("usado_en")) {
-    // Two racing refreshes, or a lost answer, are forgiven for a few seconds; a later reuse
-    // means the token leaked, and the whole session ends.
+    // Two racing refreshes, or a lost answer, are forgiven for a few seconds and get the
+    // session's current token again (never a second chain); a later reuse means the token
+    // leaked, and the whole session ends.
     if (leerInstante(f->texto("usado_en")) + std::chrono::seconds(a.gracia_renovacion_segundos) < Reloj::now()) {
       db->ejecutar("UPDATE sesiones SET terminado_en = ? WHERE id = ?", {ahora, sesion});
       t.confirmar();
       throw ErrorAuth(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used");
     }
-  } else {
-    db->ejecutar("UPDATE tokens_renovacion SET usado_en = ? WHERE id = ?", {ahora, f->entero("id")});
+    std::string actual = token;
+    std::int64_t ultimoId = f->entero("id");
+    for (int paso = 0; paso < 1000; ++paso) {
+      std::string hijo = tokenHijo(a, actual);
+      auto h = db->una("SELECT id, usado_en FROM tokens_renovacion WHERE token_hash = ? AND sesion_id = ?",
+                       {nucleo::sha256Hex(hijo), sesion});
+      if (!h) break;  // a child issued before children were derived: issue the derived one
+      if (h->nulo("usado_en")) {
+        Json respuesta = sesionVigente(*db, a, sesion, hijo);
+        t.confirmar();
+        responderAuth(res, 200, respuesta);
+        return;
+      }
+      actual = hijo;
+      ultimoId = h->entero("id");
+    }
+    Json respuesta = renovarSesion(*db, a, sesion, ultimoId, tokenHijo(a, actual));
+    t.confirmar();
+    responderAuth(res, 200, respuesta);
+    return;
   }
-  Json respuesta = renovarSesion(*db, a, sesion, f->entero("id"));
+  db->ejecutar("UPDATE tokens_renovacion SET usado_en = ? WHERE id = ?", {ahora, f->entero("id")});
+  Json respuesta = renovarSesion(*db, a, sesion, f->entero("id"), tokenHijo(a, token));
   t.confirmar();
   responderAuth(res, 200, respuesta);
 }

@@ -57,12 +57,9 @@ std::string tokenDeAcceso(datos::Conexion& db, const Ajustes& a, const std::stri
   return firmarJwt(claims, a.secreto_jwt);
 }
 
-Json renovarSesion(datos::Conexion& db, const Ajustes& a, const std::string& sesionId, std::optional<std::int64_t> padre) {
-  const std::string instante = ahoraIso();
-  std::string refresco = tokenAleatorio(32);
-  db.ejecutar("INSERT INTO tokens_renovacion (sesion_id, token_hash, padre_id, creado_en) VALUES (?,?,?,?)",
-              {sesionId, nucleo::sha256Hex(refresco), padre ? Json(*padre) : Json(), instante});
-  db.ejecutar("UPDATE sesiones SET renovado_en = ? WHERE id = ?", {instante, sesionId});
+namespace {
+
+Json objetoSesion(datos::Conexion& db, const Ajustes& a, const std::string& sesionId, const std::string& refresco) {
   auto cuenta = db.valor("SELECT cuenta_id FROM sesiones WHERE id = ?", {sesionId}).get<std::string>();
   std::int64_t ahora = segundosUnix();
   return Json{{"access_token", tokenDeAcceso(db, a, sesionId)},
@@ -73,6 +70,25 @@ Json renovarSesion(datos::Conexion& db, const Ajustes& a, const std::string& ses
               {"user", objetoUsuario(db, cuenta)}};
 }
 
+}  // namespace
+
+std::string tokenHijo(const Ajustes& a, const std::string& padre) {
+  return base64Url(hmacSha256(a.secreto_jwt, "renovacion:" + padre));
+}
+
+Json renovarSesion(datos::Conexion& db, const Ajustes& a, const std::string& sesionId, std::optional<std::int64_t> padre,
+                   const std::string& refresco) {
+  const std::string instante = ahoraIso();
+  db.ejecutar("INSERT INTO tokens_renovacion (sesion_id, token_hash, padre_id, creado_en) VALUES (?,?,?,?)",
+              {sesionId, nucleo::sha256Hex(refresco), padre ? Json(*padre) : Json(), instante});
+  db.ejecutar("UPDATE sesiones SET renovado_en = ? WHERE id = ?", {instante, sesionId});
+  return objetoSesion(db, a, sesionId, refresco);
+}
+
+Json sesionVigente(datos::Conexion& db, const Ajustes& a, const std::string& sesionId, const std::string& refresco) {
+  return objetoSesion(db, a, sesionId, refresco);
+}
+
 Json iniciarSesion(datos::Conexion& db, const Ajustes& a, const std::string& cuentaId, const std::string& metodo,
                    const std::string& ip, const std::string& agente) {
   const std::string instante = ahoraIso();
@@ -80,7 +96,7 @@ Json iniciarSesion(datos::Conexion& db, const Ajustes& a, const std::string& cue
   db.ejecutar("INSERT INTO sesiones (id, cuenta_id, metodo, creado_en, renovado_en, ip, agente) VALUES (?,?,?,?,?,?,?)",
               {id, cuentaId, metodo, instante, instante, ip, agente.substr(0, 300)});
   db.ejecutar("UPDATE cuentas SET ultimo_ingreso_en = ? WHERE id = ?", {instante, cuentaId});
-  return renovarSesion(db, a, id, std::nullopt);
+  return renovarSesion(db, a, id, std::nullopt, tokenAleatorio(32));
 }
 
 }  // namespace nube

@@ -19,9 +19,16 @@ nlohmann::json objetoUsuario(datos::Conexion& db, const std::string& cuentaId);
 nlohmann::json iniciarSesion(datos::Conexion& db, const Ajustes& a, const std::string& cuentaId,
                              const std::string& metodo, const std::string& ip, const std::string& agente);
 
-// The session object for an existing session with a new refresh token, child of `padre`.
+// The session object for an existing session with a new refresh token `refresco`, child of
+// `padre` (stored by its hash only).
 nlohmann::json renovarSesion(datos::Conexion& db, const Ajustes& a, const std::string& sesionId,
-                             std::optional<std::int64_t> padre);
+                             std::optional<std::int64_t> padre, const std::string& refresco);
+// The session object with a refresh token that already exists.
+nlohmann::json sesionVigente(datos::Conexion& db, const Ajustes& a, const std::string& sesionId,
+                             const std::string& refresco);
+// The child of a refresh token is derived from it with the service's secret, so a retry of
+// the same token within the grace gets the same child back, though only hashes are kept.
+std::string tokenHijo(const Ajustes& a, const std::string& padre);
 
 std::string tokenDeAcceso(datos::Conexion& db, const Ajustes& a, const std::string& sesionId);
 

@@ -36,6 +36,9 @@ struct Ajustes {
   std::int64_t limite_cuerpo_bytes = 16 * 1024 * 1024;
   std::int64_t limite_respaldo_bytes = 256 * 1024 * 1024;
   int hilos = 16;
+  std::int64_t conexiones_maximas = 2048;
+  std::int64_t espera_cabeceras_segundos = 10;
+  std::int64_t espera_inactiva_segundos = 15;
 
   std::int64_t intentos_ingreso = 10;        // failed sign-ins per address per window
   std::int64_t intentos_ingreso_ip = 100;    // failed sign-ins per IP address per window

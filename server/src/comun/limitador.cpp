@@ -12,9 +12,12 @@ void Limitador::podar(std::deque<Reloj::time_point>& v, Reloj::time_point ahora)
 
 std::int64_t Limitador::cuenta(const std::string& clave, std::int64_t ventana) {
   std::lock_guard l(candado_);
+  return contar(clave, ventana, Reloj::now());
+}
+
+std::int64_t Limitador::contar(const std::string& clave, std::int64_t ventana, Reloj::time_point ahora) {
   auto it = golpes_.find(clave);
   if (it == golpes_.end()) return 0;
-  auto ahora = Reloj::now();
   podar(it->second, ahora);
   std::int64_t n = 0;
   for (auto t : it->second)
@@ -24,8 +27,26 @@ std::int64_t Limitador::cuenta(const std::string& clave, std::int64_t ventana) {
 
 void Limitador::registrar(const std::string& clave) {
   std::lock_guard l(candado_);
-  auto& v = golpes_[clave];
+  anotar(clave, Reloj::now());
+}
+
+bool Limitador::reservar(const std::vector<std::pair<std::string, std::int64_t>>& claves, std::int64_t ventana) {
+  std::lock_guard l(candado_);
   auto ahora = Reloj::now();
+  for (const auto& [clave, maximo] : claves)
+    if (contar(clave, ventana, ahora) >= maximo) return false;
+  for (const auto& c : claves) anotar(c.first, ahora);
+  return true;
+}
+
+void Limitador::devolver(const std::string& clave) {
+  std::lock_guard l(candado_);
+  auto it = golpes_.find(clave);
+  if (it != golpes_.end() && !it->second.empty()) it->second.pop_back();
+}
+
+void Limitador::anotar(const std::string& clave, Reloj::time_point ahora) {
+  auto& v = golpes_[clave];
   podar(v, ahora);
   v.push_back(ahora);
   if (golpes_.size() > 100000) {  // bounded memory under a flood of distinct keys

@@ -32,13 +32,27 @@ void Correo::aBandeja(const Mensaje& m, const std::string& instante) {
   auto archivo = carpeta / (base + "-" + tokenAleatorio(6) + ".json");
   auto temporal = archivo;
   temporal += ".tmp";
+  bool escrito = false;
   {
     std::ofstream out(temporal);
-    if (!out) throw std::runtime_error("no se pudo escribir el correo en " + carpeta.string());
-    ::chmod(temporal.c_str(), 0600);
-    out << j.dump(2) << "\n";
+    if (out) {
+      ::chmod(temporal.c_str(), 0600);
+      out << j.dump(2) << "\n";
+      out.flush();
+      escrito = static_cast<bool>(out);
+    }
   }
-  std::filesystem::rename(temporal, archivo);
+  std::error_code e;
+  // A refused write (a full disk) leaves no empty or cut message behind.
+  if (!escrito) {
+    std::filesystem::remove(temporal, e);
+    throw std::runtime_error("no se pudo escribir el correo en " + carpeta.string());
+  }
+  std::filesystem::rename(temporal, archivo, e);
+  if (e) {
+    std::filesystem::remove(temporal, e);
+    throw std::runtime_error("no se pudo guardar el correo en " + carpeta.string());
+  }
 }
 
 namespace {

@@ -26,10 +26,12 @@ void conErrores(httplib::Response& res, const std::function<void()>& cuerpo) {
   } catch (const ErrorServicio& e) {
     enviarError(res, e);
   } catch (const datos::ErrorDeRestriccion& e) {
-    enviarError(res, ErrorServicio(409, "23505", "Ese dato ya existe.", e.what()));
+    // The engine's text names tables and statements: it stays in the log.
+    std::cerr << "restricción: " << e.what() << std::endl;
+    enviarError(res, ErrorServicio(409, "23505", "Ese dato ya existe."));
   } catch (const std::exception& e) {
     std::cerr << "error interno: " << e.what() << std::endl;
-    enviarError(res, ErrorServicio(500, "XX000", "", e.what()));
+    enviarError(res, ErrorServicio(500, "XX000", ""));
   }
 }
 

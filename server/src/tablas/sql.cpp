@@ -1,5 +1,7 @@
 #include "tablas/sql.hpp"
 
+#include "tablas/centavos.hpp"
+
 #include "calendario/fechas.hpp"
 #include "comun/cripto.hpp"
 #include "comun/error.hpp"
@@ -13,6 +15,8 @@ namespace {
 
 using nlohmann::json;
 
+constexpr std::size_t PARES_MAXIMOS = 63;
+
 const TablaExpuesta& tablaOFalla(const std::string& nombre) {
   const TablaExpuesta* t = tablaExpuesta(nombre);
   if (!t) throw ErrorServicio(404, "PGRST205", "Could not find the table 'public." + nombre + "' in the schema cache");
@@ -23,6 +27,16 @@ const Columna& columnaOFalla(const TablaExpuesta& t, const std::string& nombre) 
   const Columna* c = columnaDe(t, nombre);
   if (!c) throw ErrorServicio(400, "42703", "column " + t.nombre + "." + nombre + " does not exist");
   return *c;
+}
+
+// A JSON path (col->key) reads only JSON columns; on any other column the engine would fail
+// on the stored text, so it is refused the way PostgreSQL refuses "text -> unknown".
+const Columna& columnaDeReferencia(const TablaExpuesta& t, const Referencia& r) {
+  const Columna& c = columnaOFalla(t, r.columna);
+  if (!r.ruta.empty() && c.tipo != TipoColumna::json)
+    throw ErrorServicio(400, "42883", "operator does not exist: " + t.nombre + "." + c.nombre + " -> unknown", nullptr,
+                        "Only JSON columns accept a path.");
+  return c;
 }
 
 const Relacion& relacionOFalla(const TablaExpuesta& t, const std::string& otra) {
@@ -64,7 +78,7 @@ class Constructor {
 
   // The value a column (or a JSON path in it) answers with.
   std::string salida(const TablaExpuesta& t, const std::string& a, const Referencia& r) {
-    const Columna& c = columnaOFalla(t, r.columna);
+    const Columna& c = columnaDeReferencia(t, r);
     std::string col = a + "." + c.nombre;
     if (!r.ruta.empty()) {
       parametros.push_back(rutaJson(r));
@@ -89,6 +103,12 @@ class Constructor {
   std::string objeto(const TablaExpuesta& t, const std::string& a, const std::vector<ItemSeleccion>& items) {
     std::vector<ItemSeleccion> todos = items;
     if (todos.empty()) todos.push_back({ItemSeleccion::Clase::todas});
+    // The engine takes at most 127 arguments per function: a key and a value each.
+    std::size_t pares = 0;
+    for (const auto& it : todos) pares += it.clase == ItemSeleccion::Clase::todas ? t.columnas.size() : 1;
+    if (pares > PARES_MAXIMOS)
+      throw ErrorServicio(400, "PGRST100", "\"select\" pide demasiadas columnas", nullptr,
+                          "Se admiten hasta " + std::to_string(PARES_MAXIMOS) + " columnas por tabla.");
     std::string sql = "json_object(";
     bool primero = true;
     auto agregar = [&](const std::string& k, const std::string& v) {
@@ -156,15 +176,18 @@ class Constructor {
         } catch (...) {}
         throw invalido("bigint");
       }
-      case TipoColumna::real:
-      case TipoColumna::dinero: {
+      case TipoColumna::real: {
         std::size_t usados = 0;
         try {
           double n = std::stod(v, &usados);
-          if (usados == v.size() && std::isfinite(n))
-            return c.tipo == TipoColumna::dinero ? json(std::llround(n * 100)) : json(n);
+          if (usados == v.size() && std::isfinite(n)) return json(n);
         } catch (...) {}
         throw invalido("numeric");
+      }
+      case TipoColumna::dinero: {
+        CentavosLeidos l = centavos(v);
+        if (!l.exacto) return nullptr;  // between two cents: equal to no amount
+        return l.piso;
       }
       case TipoColumna::booleano:
         if (v == "true" || v == "t" || v == "1") return 1;
@@ -188,6 +211,31 @@ class Constructor {
     }
   }
 
+  CentavosLeidos centavos(const std::string& v) {
+    CentavosLeidos l;
+    switch (leerCentavos(v, l)) {
+      case LecturaCentavos::valida: return l;
+      case LecturaCentavos::fueraDeRango: throw ErrorServicio(400, "22003", "numeric field overflow: \"" + v + "\"");
+      case LecturaCentavos::invalida: break;
+    }
+    throw valorInvalido("numeric", v);
+  }
+
+  // A money comparison stays exact when the value falls between two cents.
+  std::string comparacionDeDinero(const std::string& col, const std::string& op, const std::string& v) {
+    CentavosLeidos l = centavos(v);
+    auto con = [&](const char* simbolo, std::int64_t n) {
+      parametros.push_back(n);
+      return col + simbolo + "?";
+    };
+    if (op == "gt") return con(" > ", l.piso);
+    if (op == "lte") return con(" <= ", l.piso);
+    if (op == "gte") return l.exacto ? con(" >= ", l.piso) : con(" > ", l.piso);
+    if (op == "lt") return l.exacto ? con(" < ", l.piso) : con(" <= ", l.piso);
+    if (op == "eq") return l.exacto ? con(" = ", l.piso) : "0";
+    return l.exacto ? con(" <> ", l.piso) : col + " IS NOT NULL";  // neq
+  }
+
   std::string condicion(const TablaExpuesta& t, const std::string& a, const Filtro& f) {
     std::string sql;
     if (f.clase != Filtro::Clase::condicion) {
@@ -195,28 +243,28 @@ class Constructor {
       for (const auto& h : f.hijos) sql += (sql.empty() ? "" : union_) + condicion(t, a, h);
       sql = "(" + sql + ")";
     } else {
-      const Columna& c = columnaOFalla(t, f.ref.columna);
+      const Columna& c = columnaDeReferencia(t, f.ref);
       std::string col = a + "." + c.nombre;
+      const std::string& op = f.operador;
+      // An empty in() matches nothing and binds nothing, not even the path.
+      if (op == "in" && f.valores.empty()) return f.negado ? "NOT 0" : "0";
       if (!f.ref.ruta.empty()) {
         parametros.push_back(rutaJson(f.ref));
         col = "(" + col + " ->> ?)";
       }
-      const std::string& op = f.operador;
       if (op == "is") {
         const std::string& v = f.valores.front();
         if (v == "null" || v == "unknown") sql = col + " IS NULL";
         else sql = col + (v == "true" ? " IS 1" : " IS 0");
       } else if (op == "in") {
-        if (f.valores.empty()) {
-          sql = "0";
-        } else {
-          sql = col + " IN (";
-          for (std::size_t i = 0; i < f.valores.size(); ++i) {
-            parametros.push_back(valor(c, f.ref, f.valores[i]));
-            sql += i ? ", ?" : "?";
-          }
-          sql += ")";
+        std::string lista;
+        for (const auto& v : f.valores) {
+          json n = valor(c, f.ref, v);
+          if (n.is_null()) continue;  // a money value between two cents matches nothing
+          parametros.push_back(std::move(n));
+          lista += lista.empty() ? "?" : ", ?";
         }
+        sql = lista.empty() ? "0" : col + " IN (" + lista + ")";
       } else if (op == "like" || op == "ilike") {
         std::string patron = f.valores.front();
         for (char& ch : patron)
@@ -229,8 +277,12 @@ class Constructor {
         std::string simbolo;
         for (const auto& [o, s] : comparaciones)
           if (o == op) simbolo = s;
-        parametros.push_back(valor(c, f.ref, f.valores.front()));
-        sql = col + simbolo + "?";
+        if (c.tipo == TipoColumna::dinero && f.ref.ruta.empty()) {
+          sql = comparacionDeDinero(col, op, f.valores.front());
+        } else {
+          parametros.push_back(valor(c, f.ref, f.valores.front()));
+          sql = col + simbolo + "?";
+        }
       }
     }
     return f.negado ? "NOT " + sql : sql;
@@ -258,7 +310,7 @@ SqlConsulta sqlDeLectura(const Plan& plan, const Contexto& ctx) {
   if (!plan.orden.empty()) {
     std::string orden;
     for (const auto& o : plan.orden) {
-      const Columna& c = columnaOFalla(t, o.ref.columna);
+      const Columna& c = columnaDeReferencia(t, o.ref);
       std::string expr = a + "." + c.nombre;
       if (!o.ref.ruta.empty()) {
         k.parametros.push_back(k.rutaJson(o.ref));
