@@ -10,6 +10,9 @@ export type { AnalisisImportacion, ContextoImportacion, FilaImportacion } from '
 export class ErrorImportacion extends Error {}
 
 const NO_ES_EXCEL = 'El archivo no es un Excel válido.';
+// A client list of tens of thousands of rows is a few megabytes of XML; a part that inflates
+// past this was made to exhaust the page's memory.
+export const LIMITE_PARTE_LIBRO = 256 * 1024 * 1024;
 
 function esZip(bytes: Uint8Array): boolean {
   return bytes.length > 4 && bytes[0] === 0x50 && bytes[1] === 0x4b;
@@ -32,7 +35,7 @@ async function partesDeLibro(bytes: Uint8Array): Promise<Record<string, string>>
     let contenido = e.datos;
     if (e.metodo === 8) {
       try {
-        contenido = await descomprimir(e.datos);
+        contenido = await descomprimir(e.datos, LIMITE_PARTE_LIBRO);
       } catch {
         throw new ErrorImportacion(NO_ES_EXCEL);
       }

@@ -201,12 +201,11 @@ export async function leerZip(bytes: Uint8Array): Promise<Map<string, string>> {
       return crc32(contenido) === e.crc ? contenido : danado(e.nombre);
     }),
   );
+  const problema = resultados.find((r): r is ErrorZip => r instanceof ErrorZip);
+  if (problema) throw problema;
+  if (roto) throw new ErrorZip('El zip está dañado.');
   const texto = new TextDecoder('utf-8');
   const miembros = new Map<string, string>();
-  resultados.forEach((r, i) => {
-    if (r instanceof ErrorZip) throw r;
-    miembros.set(entradas[i]!.nombre, texto.decode(r));
-  });
-  if (roto) throw new ErrorZip('El zip está dañado.');
+  resultados.forEach((r, i) => miembros.set(entradas[i]!.nombre, texto.decode(r as Uint8Array)));
   return miembros;
 }
