@@ -101,13 +101,10 @@ export async function escribirZip(miembros: MiembroZip[], momento: Date = new Da
   const preparados = await Promise.all(
     miembros.map(async (m): Promise<Preparado> => {
       const contenido = codificador.encode(m.contenido);
-      return {
-        nombre: codificador.encode(m.ruta),
-        metodo: 8,
-        crc: crc32(contenido),
-        tamano: contenido.length,
-        datos: await comprimir(contenido),
-      };
+      // Compression starts first: the platform's zlib works while the checksum is computed.
+      const comprimido = comprimir(contenido);
+      const crc = crc32(contenido);
+      return { nombre: codificador.encode(m.ruta), metodo: 8, crc, tamano: contenido.length, datos: await comprimido };
     }),
   );
   return ensamblar(preparados, hora, fecha);
