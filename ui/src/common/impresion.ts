@@ -8,8 +8,7 @@ export function tablaImprimible(encabezados: string[], filas: Celda[][], columna
 
 // Sends a complete page to the system's print dialog (where a PDF can be saved too) through a
 // hidden frame, removed a second after the dialog returns.
-export function imprimirDocumento(titulo: string, cuerpo: string, horizontal = false): void {
-  const pagina = nucleo.documentoImprimible(titulo, cuerpo, horizontal);
+export function imprimirPagina(pagina: string): void {
   const marco = document.createElement('iframe');
   marco.setAttribute('aria-hidden', 'true');
   marco.tabIndex = -1;
@@ -27,6 +26,11 @@ export function imprimirDocumento(titulo: string, cuerpo: string, horizontal = f
   } finally {
     window.setTimeout(() => marco.remove(), 1000);
   }
+}
+
+// A report page with its title and body markup, printed through imprimirPagina.
+export function imprimirDocumento(titulo: string, cuerpo: string, horizontal = false): void {
+  imprimirPagina(nucleo.documentoImprimible(titulo, cuerpo, horizontal));
 }
 
 // A landscape list: the title as heading, the subtitle and the table with a notes column

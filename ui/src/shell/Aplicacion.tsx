@@ -7,11 +7,12 @@ import { Encabezado } from './Encabezado';
 import { HojaMas } from './HojaMas';
 import { moduloDeRuta } from './modulos';
 import { PiezasDeFondo } from './PiezasDeFondo';
+import { RanuraAviso } from './RanuraAviso';
 import { RutasDeLaAplicacion } from './Rutas';
 import { useAtajoBarraLateral, useBarraLateral, useVentanaAngosta } from './barraLateral';
 
-// The shell for the current business (side bar or bottom bar, header, routed screen and the
-// background pieces); PuertaAplicacion mounts it afresh for each business.
+// The shell for the current business (side bar or bottom bar, header, the notice slot, routed
+// screen and the background pieces); PuertaAplicacion mounts it afresh for each business.
 export function Aplicacion() {
   const { actual: miembro } = useSesion();
   const { pathname } = useLocation();
@@ -38,6 +39,7 @@ export function Aplicacion() {
           angosta={angosta}
           alAlternar={angosta ? alternarHoja : barra.alternar}
         />
+        <RanuraAviso />
         <main className="min-h-0 flex-1 overflow-y-auto">
           <RutasDeLaAplicacion />
         </main>

@@ -2,8 +2,10 @@ import type { ReactNode } from 'react';
 import { Navigate, Route, Routes } from 'react-router';
 import { useSesion } from '../session/sesion';
 import { EnConstruccion, SoloAdministrador } from './Avisos';
+import { PantallaClientes } from '../clients/pantalla/PantallaClientes';
 import { PantallaInformes } from './Informes';
 import { modulo, type ClaveModulo } from './modulos';
+import { DialogoImpresion } from '../tickets/DialogoImpresion';
 
 const enConstruccion = (clave: ClaveModulo) => <EnConstruccion modulo={modulo(clave)} />;
 
@@ -11,6 +13,18 @@ const enConstruccion = (clave: ClaveModulo) => <EnConstruccion modulo={modulo(cl
 function SoloParaAdministrador({ aviso, children }: { aviso: string; children: ReactNode }) {
   const { actual } = useSesion();
   return actual?.rol === 'administrador' ? children : <SoloAdministrador aviso={aviso} />;
+}
+
+// Until the shift screen is built, its route already offers this computer's ticket settings.
+function TurnoEnConstruccion() {
+  return (
+    <>
+      <div className="flex justify-end px-4 pt-4 md:px-6">
+        <DialogoImpresion />
+      </div>
+      {enConstruccion('turno')}
+    </>
+  );
 }
 
 // Every screen route renders inside the shell; the modules replace their notice with their
@@ -23,9 +37,9 @@ export function RutasDeLaAplicacion() {
       <Route path="/cobranza/:id" element={enConstruccion('cobranza')} />
       <Route path="/atrasados" element={enConstruccion('atrasados')} />
       <Route path="/tablero" element={<Navigate to="/atrasados" replace />} />
-      <Route path="/turno" element={enConstruccion('turno')} />
-      <Route path="/clientes" element={enConstruccion('clientes')} />
-      <Route path="/clientes/:id" element={enConstruccion('clientes')} />
+      <Route path="/turno" element={<TurnoEnConstruccion />} />
+      <Route path="/clientes" element={<PantallaClientes />} />
+      <Route path="/clientes/:id" element={<PantallaClientes />} />
       <Route path="/historiales" element={enConstruccion('historiales')} />
       <Route path="/historiales/:id" element={enConstruccion('historiales')} />
       <Route path="/informes" element={<PantallaInformes />} />

@@ -1,4 +1,4 @@
-#include "preguntas/respuesta.hpp"
+#include "lenguaje/respuesta.hpp"
 
 #include "credito/calificacion.hpp"
 #include "dinero/moneda.hpp"

@@ -1,4 +1,4 @@
-#include "preguntas/patrones.hpp"
+#include "lenguaje/patrones.hpp"
 
 namespace nucleo {
 

@@ -1,4 +1,4 @@
-#include "preguntas/normalizar.hpp"
+#include "lenguaje/normalizar.hpp"
 
 #include "comun/texto.hpp"
 
