@@ -1,47 +1,18 @@
 // Registration of a client with its first credit (and optionally the money it left), the
 // edit of a client's personal data, and new credits for an existing client.
 #include "calendario/fechas.hpp"
+#include "clientes/formulario.hpp"
 #include "comun/texto.hpp"
-#include "libro/creditos.hpp"
 #include "libro/dinero.hpp"
+#include "libro/filas.hpp"
 
-namespace libro {
+namespace clientes {
 namespace {
+
+using namespace libro;
 
 using nube::Parametro;
 using nube::TipoParametro;
-
-Json textoONulo(const Json& j, const char* c) {
-  auto it = j.find(c);
-  if (it == j.end() || !it->is_string()) return nullptr;
-  std::string t = nucleo::recortar(it->get<std::string>());
-  return t.empty() ? Json(nullptr) : Json(t);
-}
-
-// The personal data of a client as the form sends them, checked and trimmed.
-Json leerDatos(const Json& d, nube::datos::Conexion& db, const std::string& empresa) {
-  if (!d.is_object()) rechazar("El nombre no puede estar vacío.");
-  Json r = Json::object();
-  Json nombre = textoONulo(d, "nombre");
-  if (nombre.is_null()) rechazar("El nombre no puede estar vacío.");
-  r["nombre"] = nombre;
-  for (const char* c : {"telefono", "direccion", "notas", "referencia_nombre", "referencia_telefono", "referencia_nota"})
-    r[c] = textoONulo(d, c);
-  const bool aval = d.value("tiene_aval", false) == true;
-  r["tiene_aval"] = aval;
-  for (const char* c : {"aval_nombre", "aval_telefono", "aval_direccion"}) r[c] = aval ? textoONulo(d, c) : Json();
-  if (aval && r["aval_nombre"].is_null()) rechazar("Escribe el nombre del aval.");
-  Json clasificacion = d.contains("clasificacion_id") ? d["clasificacion_id"] : Json();
-  if (!clasificacion.is_null()) {
-    long long id = static_cast<long long>(nucleo::numeroDe(clasificacion));
-    if (db.valor("SELECT COUNT(*) FROM clasificaciones WHERE empresa_id = ? AND id = ?", {empresa, id}).get<long long>() == 0)
-      rechazar("Esa clasificación ya no existe.");
-    r["clasificacion_id"] = id;
-  } else {
-    r["clasificacion_id"] = nullptr;
-  }
-  return r;
-}
 
 Json crear(nube::Llamada& ll, bool conAbono) {
   Operacion op(ll);
@@ -75,44 +46,39 @@ Json crear(nube::Llamada& ll, bool conAbono) {
   fila["creado_en"] = ll.instante;
   fila["creado_por"] = op.usuario;
   fila["actualizado_en"] = ll.instante;
-  std::string columnas, marcas;
-  nube::datos::Parametros valores;
-  for (auto it = fila.begin(); it != fila.end(); ++it) {
-    columnas += (columnas.empty() ? "" : ", ") + it.key();
-    marcas += marcas.empty() ? "?" : ", ?";
-    valores.push_back(it.value());
-  }
-  ll.db.ejecutar("INSERT INTO clientes (" + columnas + ") VALUES (" + marcas + ")", valores);
+  insertarDeclaradas(ll.db, tablaClientes(), fila);
 
-  Cuenta c = op.cuenta(id);
-  tomarCondiciones(c, k);
-  c.cliente.ancla = primerCobro;
-  // A credit typed with an earlier date starts the ledger on that date, so the collections
-  // between then and today can still be captured as earlier payments.
-  auto& credito = agregarCredito(c, op, k, std::nullopt, "alta");
-  credito.fechaOrden = k.fecha;
-  const long long creditoId = credito.id;
-  agregarMovimiento(c, op, "Crédito inicial", "cargo", total, std::string("Alta del cliente"), false, true,
-                    Json{{"disposicion_id", creditoId}})
-      .fecha = k.fecha;
-  if (abono) agregarAbonoEntrega(c, op, creditoId, *abono, abono->cubrePrimerCobro ? std::optional(primerCobro) : std::nullopt);
-  asentar(c, op.negocio, op.hoy);
-  guardarCuenta(ll.db, c);
-  op.auditarCliente("crear", id, nullptr,
-                    Json{{"nombre", datos["nombre"]},
-                         {"saldo_actual", dinero(c.cliente.saldo)},
-                         {"total", dinero(total)},
-                         {"frecuencia_pago", k.frecuencia},
-                         {"pago_minimo", dinero(k.pagoMinimo)},
-                         {"proxima_fecha", c.cliente.proximaFecha ? Json(*c.cliente.proximaFecha) : Json()}});
-  Json r{{"cliente_id", id},
-         {"total", dinero(total)},
-         {"proxima_fecha", c.cliente.proximaFecha ? Json(*c.cliente.proximaFecha) : Json()}};
-  if (abono) {
-    r["abono_inicial"] = Json{{"monto", dinero(abono->monto)}, {"forma_pago", abono->forma}};
-    r["saldo_actual"] = dinero(c.cliente.saldo);
-  }
-  return r;
+  return operarCuenta(op, id, {
+      .accion = "crear",
+      .cambiar = [&](Cuenta& c, Json& antes) {
+        antes = nullptr;
+        tomarCondiciones(c, k);
+        c.cliente.ancla = primerCobro;
+        // A credit typed with an earlier date starts the ledger on that date, so the collections
+        // between then and today can still be captured as earlier payments.
+        auto& credito = agregarCredito(c, op, k, std::nullopt, "alta");
+        credito.fechaOrden = k.fecha;
+        const long long creditoId = credito.id;
+        agregarMovimiento(c, op, "Crédito inicial", "cargo", total, std::string("Alta del cliente"), false, true, creditoId)
+            .fecha = k.fecha;
+        if (abono)
+          agregarAbonoEntrega(c, op, creditoId, *abono, abono->cubrePrimerCobro ? std::optional(primerCobro) : std::nullopt);
+      },
+      .asentado = [&](Cuenta& c) -> Asentado {
+        Json r{{"cliente_id", id}, {"total", dinero(total)}, {"proxima_fecha", fechaONulo(c.cliente.proximaFecha)}};
+        if (abono) {
+          r["abono_inicial"] = Json{{"monto", dinero(abono->monto)}, {"forma_pago", abono->forma}};
+          r["saldo_actual"] = dinero(c.cliente.saldo);
+        }
+        return {.respuesta = r,
+                .despues = Json{{"nombre", datos["nombre"]},
+                                {"saldo_actual", dinero(c.cliente.saldo)},
+                                {"total", dinero(total)},
+                                {"frecuencia_pago", k.frecuencia},
+                                {"pago_minimo", dinero(k.pagoMinimo)},
+                                {"proxima_fecha", fechaONulo(c.cliente.proximaFecha)}}};
+      },
+  });
 }
 
 const std::vector<Parametro> PARAMETROS_ALTA = {{"p_empresa", TipoParametro::uuid},
@@ -176,8 +142,6 @@ const nube::RegistroDeProcedimiento rActualizar{{
       Json antes = Json{{"estado_credito", f->texto("estado_credito")},
                         {"saldo_actual", nucleo::deCentavos(f->entero("saldo_actual"))}};
       Json despues = Json::object();
-      std::string asignaciones;
-      nube::datos::Parametros valores;
       for (auto it = datos.begin(); it != datos.end(); ++it) {
         Json previo = (*f)[it.key()];
         if (it.key() == "tiene_aval") previo = previo.is_number() ? Json(previo.get<long long>() != 0) : previo;
@@ -185,15 +149,9 @@ const nube::RegistroDeProcedimiento rActualizar{{
           antes[it.key()] = previo;
           despues[it.key()] = it.value();
         }
-        asignaciones += (asignaciones.empty() ? "" : ", ") + it.key() + " = ?";
-        valores.push_back(it.value());
       }
-      valores.push_back(ll.instante);
-      valores.push_back(empresa);
-      valores.push_back(cliente);
-      ll.db.ejecutar("UPDATE clientes SET " + asignaciones +
-                         ", version = version + 1, actualizado_en = ? WHERE empresa_id = ? AND id = ?",
-                     valores);
+      datos["actualizado_en"] = ll.instante;
+      actualizarDeclaradas(ll.db, tablaClientes(), datos, empresa, cliente, "version = version + 1");
       nube::EntradaDeAuditoria e{"cliente", cliente, "editar_datos", cliente, antes, despues};
       ll.auditar(e);
       return Json::object();
@@ -201,4 +159,4 @@ const nube::RegistroDeProcedimiento rActualizar{{
 }};
 
 }  // namespace
-}  // namespace libro
+}  // namespace clientes

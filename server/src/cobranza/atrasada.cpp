@@ -1,13 +1,15 @@
 // Money received on an earlier collection date that nobody captured: recorded at its real
 // date of receipt, the charges of the later records recomputed.
 #include "calendario/fechas.hpp"
-#include "libro/cobranza.hpp"
+#include "cobranza/cobro.hpp"
 #include "libro/dinero.hpp"
 
 #include <tuple>
 
-namespace libro {
+namespace cobranza {
 namespace {
+
+using namespace libro;
 
 using nube::TipoParametro;
 
@@ -145,4 +147,4 @@ const nube::RegistroDeProcedimiento rRegistrar{{
 }};
 
 }  // namespace
-}  // namespace libro
+}  // namespace cobranza

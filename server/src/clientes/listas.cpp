@@ -2,12 +2,15 @@
 // and how punctual each client was over its whole history and over its last credit.
 #include "credito/cobros.hpp"
 #include "libro/dinero.hpp"
+#include "libro/filas.hpp"
 #include "libro/operacion.hpp"
 
 #include <map>
 
-namespace libro {
+namespace clientes {
 namespace {
+
+using namespace libro;
 
 using nube::TipoParametro;
 
@@ -41,28 +44,28 @@ const nube::RegistroDeProcedimiento rListas{{
       std::map<long long, std::optional<std::string>> fechaBuro;
       for (const auto& c : clientes) fechaBuro[c.entero("id")] = c.textoOpcional("fecha_buro");
       for (const auto& p : ll.db.consultar(
-               "SELECT p.id, p.cliente_id, p.fecha, p.fecha_recepcion, p.estado, p.monto_abonado, p.interes_cargado, "
-               "p.mora_cargada, p.abono_inicial, p.cubre_primer_cobro, p.era_buro, p.anulado_en FROM pagos p JOIN "
-               "clientes c ON c.empresa_id = p.empresa_id AND c.id = p.cliente_id WHERE p.empresa_id = ? AND "
-               "c.estado_credito IN ('Buro', 'Liquidado') ORDER BY p.id",
+               "SELECT p.* FROM pagos p JOIN clientes c ON c.empresa_id = p.empresa_id AND c.id = p.cliente_id "
+               "WHERE p.empresa_id = ? AND c.estado_credito IN ('Buro', 'Liquidado') ORDER BY p.id",
                {empresa})) {
+        const FilaPago f = tablaPagos().leer(p);
+        const RegistroLibro& l = f.registro;
         nucleo::RegistroPago r;
-        r.id = p.entero("id");
-        r.fecha = p.texto("fecha");
-        r.fechaRecepcion = p.textoOpcional("fecha_recepcion");
-        r.estado = p.texto("estado");
-        r.montoAbonado = nucleo::deCentavos(p.entero("monto_abonado"));
-        r.abonoInicial = p.entero("abono_inicial") != 0;
-        r.cubrePrimerCobro = p.entero("cubre_primer_cobro") != 0;
-        r.eraBuro = p.entero("era_buro") != 0;
-        r.anulado = !p.nulo("anulado_en");
-        const long long cliente = p.entero("cliente_id");
+        r.id = l.id;
+        r.fecha = l.fecha;
+        r.fechaRecepcion = f.datos.fechaRecepcion;
+        r.estado = l.estado;
+        r.montoAbonado = nucleo::deCentavos(l.monto);
+        r.abonoInicial = l.abonoInicial;
+        r.cubrePrimerCobro = l.cubrePrimerCobro;
+        r.eraBuro = l.eraBuro;
+        r.anulado = l.anulado;
+        const long long cliente = f.cliente;
         registros[cliente].push_back(r);
         const auto& desde = fechaBuro[cliente];
         const std::string recibido = r.fechaRecepcion.value_or(r.fecha);
         if (!r.anulado && r.eraBuro && nucleo::esPago(r.estado) && desde && recibido >= *desde) {
-          buro[cliente].first += p.entero("monto_abonado");
-          buro[cliente].second += p.entero("interes_cargado") + p.entero("mora_cargada");
+          buro[cliente].first += l.monto;
+          buro[cliente].second += p.entero("interes_cargado") + p.entero("mora_cargada");  // as stored, older rows too
         }
       }
       Json filas = Json::array();
@@ -94,4 +97,4 @@ const nube::RegistroDeProcedimiento rListas{{
 }};
 
 }  // namespace
-}  // namespace libro
+}  // namespace clientes

@@ -1,16 +1,18 @@
-#include "libro/cobranza.hpp"
+#include "cobranza/cobro.hpp"
 
 #include "cobranza/disponibilidad.hpp"
 #include "comun/tiempo.hpp"
 #include "credito/cobros.hpp"
 #include "libro/dinero.hpp"
-#include "libro/solicitudes.hpp"
+#include "rpc/idempotencia.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-namespace libro {
+namespace cobranza {
+
+using namespace libro;
 
 namespace {
 
@@ -64,16 +66,28 @@ void comprobarDisponible(const Operacion& op, const Cuenta& c, const std::string
   if (motivo) rechazar(*motivo);
 }
 
+bool esCuota(const libro::RegistroLibro& r) {
+  return !r.anulado && nucleo::esPago(r.estado) && !r.abonoInicial && r.monto > 0 && r.estado != "Pago Liquidacion";
+}
+
+Cuenta cuentaDeCobro(const Operacion& op, long long cliente) {
+  auto c = libro::cargarCuentaReciente(op.db(), op.empresa(), cliente,
+                                       {.lugar = op.hoy,
+                                        .desdeFecha = op.negocio.inicioDe(op.hoy),
+                                        .recientes = CUOTAS_DEL_SUGERIDO,
+                                        .cuenta = esCuota});
+  if (!c) rechazar("El cliente ya no existe.");
+  return std::move(*c);
+}
+
 Centavos sugeridoDe(const Cuenta& c, const Negocio& n, Centavos total) {
   Centavos base = 0;
   if (c.cliente.pagoMinimo > 0) {
     base = ((c.cliente.pagoMinimo + 50) / 100) * 100;
   } else {
     std::vector<Centavos> recientes;
-    for (auto it = c.registros.rbegin(); it != c.registros.rend() && recientes.size() < 5; ++it)
-      if (!it->anulado && nucleo::esPago(it->estado) && !it->abonoInicial && it->monto > 0 &&
-          it->estado != "Pago Liquidacion")
-        recientes.push_back(it->monto);
+    for (auto it = c.registros.rbegin(); it != c.registros.rend() && recientes.size() < CUOTAS_DEL_SUGERIDO; ++it)
+      if (esCuota(*it)) recientes.push_back(it->monto);
     if (!recientes.empty()) {
       std::sort(recientes.begin(), recientes.end());
       size_t m = recientes.size();
@@ -141,38 +155,6 @@ std::optional<std::string> validarMonto(const Json& monto, Centavos total) {
   return nucleo::montoCobroValido(texto, nucleo::deCentavos(total));
 }
 
-long long registrarCaptura(const Operacion& op, Cuenta& c, const Captura& k) {
-  RegistroLibro r;
-  r.id = op.nuevoId("pagos");
-  r.fecha = k.fecha;
-  r.fechaOrden = k.recepcion;
-  r.secuencia = op.nuevaSecuencia();
-  r.estado = k.estado;
-  r.monto = k.estado == "Pago" ? k.monto : 0;
-  r.eraBuro = c.cliente.estado == "Buro";
-  c.registros.push_back(r);
-  DatosRegistro d;
-  d.fechaRecepcion = k.recepcion;
-  d.capturadoPor = op.usuario;
-  d.capturadoEn = k.capturadoEn;
-  d.formaPago = k.estado == "Pago" ? k.forma : std::nullopt;
-  d.origen = k.origen;
-  c.datos.push_back(d);
-  Json fila{{"fecha_recepcion", k.recepcion},
-            {"bajo_minimo", k.bajoMinimo},
-            {"pago_minimo_aplicado", c.cliente.pagoMinimo},
-            {"forma_pago", d.formaPago ? Json(*d.formaPago) : Json()},
-            {"capturado_por", op.usuario},
-            {"capturado_en", k.capturadoEn},
-            {"registrado_en", op.ll.instante},
-            {"origen", k.origen}};
-  c.registrosNuevos.push_back({r.id, fila});
-  auto a = asentar(c, op.negocio, op.hoy);
-  if (!a.recalculo.valido) rechazar(a.recalculo.error);
-  guardarCuenta(op.db(), c);
-  return r.id;
-}
-
 namespace {
 
 const nube::RegistroDeProcedimiento preparar{{
@@ -186,7 +168,7 @@ const nube::RegistroDeProcedimiento preparar{{
       Operacion op(ll, false);
       const std::string estado = ll.texto("p_estado");
       if (estado != "Pago" && estado != "Falta") rechazar("Elige si es pago o falta.");
-      Cuenta c = op.cuenta();
+      Cuenta c = cuentaDeCobro(op, ll.entero("p_cliente"));
       comprobarDisponible(op, c, estado);
       auto plan = planDelDia(op, c, estado);
       Json j = planJson(c, plan);
@@ -196,18 +178,10 @@ const nube::RegistroDeProcedimiento preparar{{
 }};
 
 Json registrar(nube::Llamada& ll) {
-  const std::string solicitud = ll.texto("p_solicitud");
-  const std::string huella = huellaDe(ll.parametros);
-  if (auto previa = respuestaDeCobro(ll.db, ll.empresa(), solicitud, ll.nombre, huella, ll.userId())) {
-    Json r = previa->resultado;
-    r.erase("estado");
-    r.erase("ya_aplicado");
-    return r;
-  }
   Operacion op(ll);
   const std::string estado = ll.texto("p_estado");
   if (estado != "Pago" && estado != "Falta") rechazar("Elige si es pago o falta.");
-  Cuenta c = op.cuenta();
+  Cuenta c = cuentaDeCobro(op, ll.entero("p_cliente"));
   comprobarDisponible(op, c, estado);
   auto plan = planDelDia(op, c, estado);
   if (ll.texto("p_revision") != plan.revision)
@@ -252,7 +226,6 @@ Json registrar(nube::Llamada& ll) {
                  {"fecha", k.fecha},
                  {"proxima_fecha", c.cliente.proximaFecha ? Json(*c.cliente.proximaFecha) : Json()},
                  {"estado_credito", c.cliente.estado}};
-  guardarRespuesta(ll.db, ll.empresa(), solicitud, ll.nombre, huella, ll.userId(), resultado, ll.instante);
   return resultado;
 }
 
@@ -268,8 +241,17 @@ const nube::RegistroDeProcedimiento registrarCobro{{
                    {"p_forma_pago", nube::TipoParametro::texto, false}},
     .requisito = nube::Requisito::permiso("cobranza_registrar"),
     .escribe = true,
+    .idempotente = true,
     .cuerpo = registrar,
+    // An attempt whose answer was lost and that the device then queued is applied once.
+    .familia = "cobro",
+    .repetir = [](const nube::RespuestaPrevia& previa) {
+      Json r = previa.resultado;
+      r.erase("estado");
+      r.erase("ya_aplicado");
+      return r;
+    },
 }};
 
 }  // namespace
-}  // namespace libro
+}  // namespace cobranza

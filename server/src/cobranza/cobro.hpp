@@ -2,12 +2,19 @@
 // Recording a collection: the plan (charges, debt, suggested amount, revision) and the
 // registration that checks the plan is still current. The offline queue records through
 // the same steps.
+#include "libro/captura.hpp"
 #include "libro/operacion.hpp"
 
 #include <optional>
 #include <string>
 
-namespace libro {
+namespace cobranza {
+
+using libro::Centavos;
+using libro::Cuenta;
+using libro::Json;
+using libro::Negocio;
+using libro::Operacion;
 
 struct PlanCobro {
   std::string estado;  // Pago or Falta
@@ -30,27 +37,18 @@ PlanCobro planDeCobro(const Operacion& op, const Cuenta& c, const std::string& e
 PlanCobro planDelDia(const Operacion& op, const Cuenta& c, const std::string& estado);
 Json planJson(const Cuenta& c, const PlanCobro& p);
 
-struct Captura {
-  std::string estado;
-  std::string fecha;
-  std::string recepcion;
-  Centavos monto = 0;
-  std::optional<std::string> forma;
-  bool bajoMinimo = false;
-  std::string capturadoEn;
-  std::string origen;  // cobranza, cola, atrasada
-  std::optional<std::string> motivoCorreccion;
-};
-
-// Adds the record, replays the account and writes it; refuses when the replay finds a
-// later payment above its debt. Returns the new record's id.
-long long registrarCaptura(const Operacion& op, Cuenta& c, const Captura& k);
 // The lower of the minimum and the debt, above which a payment is not "below the minimum".
 bool esBajoMinimo(Centavos monto, Centavos minimo, Centavos deuda);
+// How many recent instalments the suggestion looks at, and which records are instalments.
+inline constexpr int CUOTAS_DEL_SUGERIDO = 5;
+bool esCuota(const libro::RegistroLibro& r);
+// The account a collection of today works with: the recent records and the stored balances
+// (libro::cargarCuentaReciente); refuses a client that does not exist.
+Cuenta cuentaDeCobro(const Operacion& op, long long cliente);
 // The suggested amount: the minimum, else the median of recent instalments, else the
 // business's suggestion, bounded by the debt.
 Centavos sugeridoDe(const Cuenta& c, const Negocio& n, Centavos total);
 // Amount validation of the collection dialog, on whole cents.
 std::optional<std::string> validarMonto(const Json& monto, Centavos total);
 
-}  // namespace libro
+}  // namespace cobranza

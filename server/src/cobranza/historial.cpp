@@ -2,11 +2,13 @@
 // simulation of a change (the whole account replayed in memory) and its saving.
 #include "credito/cobros.hpp"
 #include "comun/texto.hpp"
-#include "libro/cobranza.hpp"
+#include "cobranza/cobro.hpp"
 #include "libro/dinero.hpp"
 
-namespace libro {
+namespace cobranza {
 namespace {
+
+using namespace libro;
 
 using nube::TipoParametro;
 
@@ -119,8 +121,7 @@ Simulacion simular(const Operacion& op, const Vista& v, const std::string& accio
   const Json antesFecha = fecha(c.cliente.proximaFecha);
   const std::string estadoAntes = c.cliente.estado;
   const Centavos saldoAntes = c.cliente.saldo;
-  auto a = asentar(c, op.negocio, op.hoy);
-  if (!a.recalculo.valido) rechazar(a.recalculo.error);
+  asentarValido(c, op.negocio, op.hoy);
   const RegistroLibro& nuevo = *c.registro(v.pago);
   const Centavos minimo = d.pagoMinimoAplicado.value_or(c.cliente.pagoMinimo);
   s.bajoMinimo = estado == "Pago" && esBajoMinimo(nuevoMonto, minimo, v.deuda);
@@ -192,20 +193,24 @@ const nube::RegistroDeProcedimiento rGuardar{{
       if (s.bajoMinimo && ll.p("p_confirmar_menor") != true)
         rechazar("El pago queda por debajo del mínimo (" + textoDinero(s.minimo, op.negocio.moneda) +
                  "); marca la confirmación para guardarlo.");
+      // The simulated account is what is saved: its replay already ran and passed.
       Cuenta& c = s.cuenta;
       const RegistroLibro& antes = *v.cuenta.registro(v.pago);
       const RegistroLibro& r = *c.registro(v.pago);
-      const DatosRegistro& d = *c.datosDe(v.pago);
-      Json cambios;
+      DatosRegistro& d = *c.datosDe(v.pago);
       if (accion == "anular") {
-        cambios = Json{{"anulado_en", ll.instante}, {"anulado_por", op.usuario}, {"motivo_anulacion", motivo}};
+        d.anuladoEn = ll.instante;
+        d.anuladoPor = op.usuario;
+        d.motivoAnulacion = motivo;
       } else {
-        cambios = Json{{"corregido_en", ll.instante}, {"corregido_por", op.usuario}, {"motivo_correccion", motivo},
-                       {"bajo_minimo", s.bajoMinimo}};
-        if (r.estado == "Falta") cambios["forma_pago"] = nullptr;
-        else if (!d.formaPago) cambios["forma_pago"] = op.negocio.formaPorOmision();
+        d.corregidoEn = ll.instante;
+        d.corregidoPor = op.usuario;
+        d.motivoCorreccion = motivo;
+        d.bajoMinimo = s.bajoMinimo;
+        if (r.estado == "Falta") d.formaPago.reset();
+        else if (!d.formaPago) d.formaPago = op.negocio.formaPorOmision();
       }
-      c.registrosCambios[v.pago] = cambios;
+      c.tocarRegistro(v.pago);
       guardarCuenta(ll.db, c);
       op.auditarCliente(accion == "anular" ? "historial_anular" : "historial_corregir", c.cliente.id,
                         Json{{"estado_credito", v.cuenta.cliente.estado},
@@ -224,4 +229,4 @@ const nube::RegistroDeProcedimiento rGuardar{{
 }};
 
 }  // namespace
-}  // namespace libro
+}  // namespace cobranza

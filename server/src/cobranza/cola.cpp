@@ -5,15 +5,17 @@
 #include "comun/sha256.hpp"
 #include "comun/tiempo.hpp"
 #include "libro/cierre.hpp"
-#include "libro/cobranza.hpp"
+#include "cobranza/cobro.hpp"
 #include "libro/dinero.hpp"
-#include "libro/solicitudes.hpp"
+#include "rpc/idempotencia.hpp"
 
 #include <cmath>
 #include <tuple>
 
-namespace libro {
+namespace cobranza {
 namespace {
+
+using namespace libro;
 
 using nube::TipoParametro;
 
@@ -31,14 +33,8 @@ Json choque(const std::string& motivo, const std::string& mensaje, const Cuenta*
 }
 
 Json aplicar(nube::Llamada& ll) {
-  const std::string solicitud = ll.texto("p_solicitud");
-  const std::string huella = huellaDe(ll.parametros);
-  if (auto previa = respuestaDeCobro(ll.db, ll.empresa(), solicitud, ll.nombre, huella, ll.userId())) {
-    Json r = previa->resultado;
-    r["estado"] = "aplicado";
-    r["ya_aplicado"] = true;
-    return r;
-  }
+  // A conflict is answered but not kept, so a later forced upload can still apply it.
+  ll.guardarRespuesta = false;
   Operacion op(ll);
   const Json& o = ll.p("p_op");
   if (!o.is_object()) return choque("error", "La captura llegó incompleta.", nullptr);
@@ -80,14 +76,17 @@ Json aplicar(nube::Llamada& ll) {
       } catch (...) {}
       if (esAutomatica && estado == "Falta") {
         // The member's own miss of a date the close already marked: adopted as theirs.
-        c.registrosCambios[existente->id] =
-            Json{{"capturado_por", op.usuario}, {"capturado_en", capturadoEn}, {"origen", "cola"}};
+        const long long adoptada = existente->id;
+        DatosRegistro& dd = *c.datosDe(adoptada);
+        dd.capturadoPor = op.usuario;
+        dd.capturadoEn = capturadoEn;
+        dd.origen = "cola";
+        c.tocarRegistro(adoptada);
         asentar(c, op.negocio, op.hoy);
         guardarCuenta(ll.db, c);
-        Json r{{"estado", "aplicado"}, {"pago_id", existente->id}, {"fecha", fecha},
-               {"saldo_actual", dinero(c.cliente.saldo)}, {"liquidado", false}, {"ya_aplicado", false}};
-        guardarRespuesta(ll.db, op.empresa(), solicitud, ll.nombre, huella, ll.userId(), r, ll.instante);
-        return r;
+        ll.guardarRespuesta = true;
+        return Json{{"estado", "aplicado"}, {"pago_id", adoptada}, {"fecha", fecha},
+                    {"saldo_actual", dinero(c.cliente.saldo)}, {"liquidado", false}, {"ya_aplicado", false}};
       }
       if (esAutomatica && estado == "Pago" && capturado < cierre) {
         reemplazaAutomatica = true;
@@ -146,16 +145,17 @@ Json aplicar(nube::Llamada& ll) {
     r.estado = "Pago";
     r.monto = monto;
     r.fechaOrden = recepcion;
-    c.registrosCambios[automatica] = Json{{"capturado_por", op.usuario},
-                                          {"capturado_en", capturadoEn},
-                                          {"fecha_recepcion", recepcion},
-                                          {"fecha_orden", recepcion},
-                                          {"forma_pago", *forma},
-                                          {"origen", "cola"},
-                                          {"registrado_en", ll.instante},
-                                          {"corregido_en", ll.instante},
-                                          {"corregido_por", op.usuario},
-                                          {"motivo_correccion", "Pago capturado sin conexión antes del cierre"}};
+    DatosRegistro& d = *c.datosDe(automatica);
+    d.capturadoPor = op.usuario;
+    d.capturadoEn = capturadoEn;
+    d.fechaRecepcion = recepcion;
+    d.formaPago = *forma;
+    d.origen = "cola";
+    d.registradoEn = ll.instante;
+    d.corregidoEn = ll.instante;
+    d.corregidoPor = op.usuario;
+    d.motivoCorreccion = "Pago capturado sin conexión antes del cierre";
+    c.tocarRegistro(automatica);
   }
   // The debt with charges at the capture's place.
   PlanCobro plan;
@@ -175,9 +175,8 @@ Json aplicar(nube::Llamada& ll) {
   long long id = automatica;
   try {
     if (reemplazaAutomatica) {
-      auto a = asentar(c, op.negocio, op.hoy);
-      if (!a.recalculo.valido) rechazar(a.recalculo.error);
-      c.registrosCambios[automatica]["bajo_minimo"] = esBajoMinimo(monto, c.cliente.pagoMinimo, plan.total);
+      asentarValido(c, op.negocio, op.hoy);
+      c.datosDe(automatica)->bajoMinimo = esBajoMinimo(monto, c.cliente.pagoMinimo, plan.total);
       guardarCuenta(ll.db, c);
     } else {
       Captura k;
@@ -207,7 +206,7 @@ Json aplicar(nube::Llamada& ll) {
                  {"saldo_actual", dinero(c.cliente.saldo)},
                  {"liquidado", c.cliente.estado == "Liquidado"},
                  {"ya_aplicado", false}};
-  guardarRespuesta(ll.db, op.empresa(), solicitud, ll.nombre, huella, ll.userId(), resultado, ll.instante);
+  ll.guardarRespuesta = true;
   return resultado;
 }
 
@@ -219,7 +218,17 @@ const nube::RegistroDeProcedimiento rAplicar{{
                    {"p_forzar", TipoParametro::booleano, false}},
     .requisito = nube::Requisito::miembro(),
     .escribe = true,
+    .idempotente = true,
     .cuerpo = aplicar,
+    // The queued copy of an online attempt may differ in shape from it: applied once.
+    .familia = "cobro",
+    .huellaLibre = true,
+    .repetir = [](const nube::RespuestaPrevia& previa) {
+      Json r = previa.resultado;
+      r["estado"] = "aplicado";
+      r["ya_aplicado"] = true;
+      return r;
+    },
 }};
 
 const nube::RegistroDeProcedimiento rDescartar{{
@@ -251,4 +260,4 @@ const nube::RegistroDeProcedimiento rDescartar{{
 }};
 
 }  // namespace
-}  // namespace libro
+}  // namespace cobranza
