@@ -32,9 +32,31 @@ after(async () => {
   await servicio?.detener();
 });
 
+// Every page a frame of the interface sends to print(), as the frame held it then.
+function vigilarImpresion() {
+  window.__impresos = [];
+  const descriptor = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, 'contentWindow');
+  Object.defineProperty(HTMLIFrameElement.prototype, 'contentWindow', {
+    configurable: true,
+    get() {
+      const ventana = descriptor.get.call(this);
+      if (ventana && !ventana.__vigilada) {
+        ventana.__vigilada = true;
+        const imprimir = ventana.print.bind(ventana);
+        ventana.print = () => {
+          window.__impresos.push(ventana.document.documentElement.outerHTML);
+          imprimir();
+        };
+      }
+      return ventana;
+    },
+  });
+}
+
 async function entrar({ vista, tema = 'light', cajero = false, hash = '#/atrasados' }) {
   const contexto = await navegador.newContext({ viewport: vista });
   await contexto.addInitScript((t) => localStorage.setItem('tandara-tema', t), tema);
+  await contexto.addInitScript(vigilarImpresion);
   const p = await contexto.newPage();
   const errores = [];
   p.on('pageerror', (e) => errores.push(e.message));
@@ -98,6 +120,42 @@ describe('atrasados y tablero', { concurrency: false }, () => {
     }
     await p.getByRole('button', { name: 'Resumen' }).click();
     await p.getByText('Atraso acumulado por cliente').waitFor();
+    assert.deepEqual(errores, []);
+    await contexto.close();
+  });
+
+  test('imprimir la lista de visitas y el reporte de atrasados', async () => {
+    // Read again: the previous journey may have attended someone today.
+    const token = await entrarDirecto(servicio, 'admin@demo.example', 'demo1234');
+    const lista = await procedimiento(servicio, token, 'atrasados_lista', { p_empresa: empresa });
+    const { p, errores, contexto } = await entrar({ vista: ANCHA });
+    await p.getByText('Atraso acumulado por cliente').waitFor();
+    const atendidos = lista.clientes.filter((c) => c.atendido_hoy).length;
+    await p.getByRole('button', { name: 'Visitas', exact: true }).click();
+    const visitas = p.getByRole('dialog', { name: /^Lista de visitas \(\d+\)$/ });
+    await visitas.waitFor();
+    // Attended clients are left out while the box is ticked.
+    await visitas.getByText(new RegExp(`^Lista de visitas \\(${lista.clientes.length - atendidos}\\)$`)).waitFor();
+    const ticket = await visitas.getByLabel('Vista del ticket').innerText();
+    const primero = lista.clientes.find((c) => !c.atendido_hoy);
+    assert.ok(ticket.includes(primero.nombre.slice(0, 20)), ticket);
+    await mirar(p, 'atrasados-visitas-ancho-claro');
+    await visitas.getByRole('button', { name: 'Imprimir o PDF' }).click();
+    await p.waitForFunction(() => window.__impresos.length === 1);
+    const impreso = await p.evaluate(() => window.__impresos[0]);
+    assert.ok(impreso.includes(primero.nombre.slice(0, 20)));
+    await visitas.getByRole('button', { name: 'Cerrar' }).click();
+
+    await p.getByRole('button', { name: 'PDF', exact: true }).click();
+    const reporte = p.getByRole('dialog', { name: /^Reporte PDF/ });
+    await reporte.getByRole('checkbox').uncheck();
+    await reporte.getByText(new RegExp(`^Reporte PDF \\(${lista.clientes.length}\\)$`)).waitFor();
+    await reporte.getByRole('button', { name: 'Imprimir o PDF' }).click();
+    await p.waitForFunction(() => window.__impresos.length === 2);
+    const pagina = await p.evaluate(() => window.__impresos[1]);
+    assert.ok(pagina.includes('Clientes atrasados · Todos'));
+    assert.ok(pagina.includes(`${lista.clientes.length} cliente(s)`));
+    for (const c of lista.clientes) assert.ok(pagina.includes(c.nombre), c.nombre);
     assert.deepEqual(errores, []);
     await contexto.close();
   });
