@@ -24,7 +24,11 @@ void anotarHistoria(nube::Semilla& s) {
   admin.membresias = nube::Servicio::membresiasDe(s.db, s.administradorId);
   const auto negocio = libro::cargarNegocio(s.db, s.empresaId);
   auto cuando = [&](const std::string& fecha, int hora) {
-    const std::int64_t t = negocio.cierreDe(fecha) - (libro::minutosDeHora(negocio.cierreHora) / 60 - hora) * 3600LL;
+    std::int64_t t = negocio.cierreDe(fecha) - (libro::minutosDeHora(negocio.cierreHora) / 60 - hora) * 3600LL;
+    // Never in the future: early in the morning today's notes are from a minute ago.
+    const std::int64_t ahora =
+        std::chrono::duration_cast<std::chrono::seconds>(nube::Reloj::now().time_since_epoch()).count();
+    t = std::min(t, ahora - 60);
     return nube::instanteIso(nube::Reloj::time_point(std::chrono::seconds(t)));
   };
   auto anotar = [&](long long cliente, const std::string& fecha, int hora, const std::string& tipo, Json nota,
