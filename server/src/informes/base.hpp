@@ -33,6 +33,7 @@ struct Consulta {
   bool completa = false;   // the member sees the business's totals
   bool admin = false;
   std::string usuario;
+  std::string instante;  // the call's instant as text
   std::chrono::steady_clock::time_point inicio;
   std::int64_t limiteMs = 0;
 
@@ -102,10 +103,10 @@ struct CobroDelPeriodo {
 };
 CobroDelPeriodo cobroDelPeriodo(const Consulta& q, const Periodo& p);
 
-// The open shift of the member for the dashboard's card. The shift and its cuts belong to
-// the cash area; until it reads them here, the card shows an empty shift.
+// The member's open shift for the dashboard's card, as the cash area counts it: the money
+// collected, the records and cash rows not in a cut yet, and since when.
 nlohmann::json turnoDelMiembro(const Consulta& q);
-// The saved cash cuts dated in a period (none while the cuts table does not exist).
+// The saved cash cuts dated in a period.
 nlohmann::json cortesEntre(const Consulta& q, const std::string& desde, const std::string& hasta);
 
 }  // namespace informes
