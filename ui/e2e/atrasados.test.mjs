@@ -168,6 +168,22 @@ describe('atrasados y tablero', { concurrency: false }, () => {
     await p.getByRole('button', { name: 'Periodo anterior' }).click();
     await p.getByRole('button', { name: 'Actual' }).waitFor();
     await p.getByText('Operación del periodo').waitFor();
+    // A past period's collection day: the day dialog lists who paid, adding up to the bar.
+    const token = await entrarDirecto(servicio, 'admin@demo.example', 'demo1234');
+    const actualR = await procedimiento(servicio, token, 'dashboard_resumen', { p_empresa: empresa, p_fecha: null });
+    const previo = new Date(Date.parse(`${actualR.semana.desde}T12:00:00Z`) - 86400000).toISOString().slice(0, 10);
+    const pasado = await procedimiento(servicio, token, 'dashboard_resumen', { p_empresa: empresa, p_fecha: previo });
+    const dia = pasado.dias.find((d) => d.cobrado > 0);
+    const barras = p.getByRole('img', { name: 'Cobrado por día' }).getByRole('button');
+    await barras.nth(pasado.dias.indexOf(dia)).click();
+    const dialogo = p.getByRole('dialog');
+    await dialogo.getByText(/pago\(s\) registrado\(s\) ese día\.$/).waitFor();
+    const filas = await dialogo.getByRole('list', { name: 'Pagos del día' }).getByRole('listitem').count();
+    assert.ok(filas > 0);
+    const formato = new Intl.NumberFormat('es-MX', { style: 'currency', currency: 'MXN' }).format(dia.cobrado);
+    await dialogo.getByText(formato, { exact: true }).waitFor();
+    await mirar(p, 'tablero-dia-ancho-claro');
+    await dialogo.getByRole('button', { name: 'Cerrar' }).click();
     await p.getByRole('button', { name: 'Periodo siguiente' }).click();
     await p.getByText('Operación actual').waitFor();
     assert.equal(await p.getByRole('button', { name: 'Actual' }).count(), 0);
