@@ -160,6 +160,31 @@ describe('atrasados y tablero', { concurrency: false }, () => {
     await contexto.close();
   });
 
+  test('recordatorios diarios: más avisos guardados en este equipo', async () => {
+    const { p, errores, contexto } = await entrar({ vista: ANCHA });
+    await p.getByText('Atraso acumulado por cliente').waitFor();
+    await p.getByRole('button', { name: 'Recordatorios diarios' }).click();
+    const dialogo = p.getByRole('dialog', { name: 'Recordatorios diarios' });
+    await dialogo.getByText(/^Hoy pendientes: \d+ de \d+$/).waitFor();
+    assert.equal(await dialogo.getByRole('switch', { name: 'Activar avisos de atrasados' }).getAttribute('aria-checked'), 'true');
+    await dialogo.getByLabel('Avisos al día').selectOption('5');
+    await dialogo.getByLabel('Hora del aviso 5').waitFor();
+    await mirar(p, 'atrasados-recordatorios-ancho-claro');
+    await dialogo.getByRole('button', { name: 'Guardar horarios y sonido' }).click();
+    await p.getByText('Horarios y sonido guardados en este dispositivo.').waitFor();
+    await dialogo.getByRole('switch', { name: 'Activar avisos de atrasados' }).click();
+    await p.getByText('Recordatorios desactivados.').waitFor();
+    await dialogo.getByRole('button', { name: 'Listo' }).click();
+    const guardado = await p.evaluate(() => [localStorage.getItem('tandara.recordatorios.preferencias'), localStorage.getItem('tandara.recordatorios.atrasados')]);
+    assert.deepEqual(JSON.parse(guardado[0]), { horarios: ['09:00', '09:30', '10:00', '13:30', '18:00'], sonido: 'llamada' });
+    assert.equal(guardado[1], '0');
+    await p.getByRole('button', { name: 'Recordatorios diarios' }).click();
+    assert.equal(await p.getByRole('dialog', { name: 'Recordatorios diarios' }).getByRole('switch').getAttribute('aria-checked'), 'false');
+    assert.equal(await p.getByRole('dialog', { name: 'Recordatorios diarios' }).getByLabel(/^Hora del aviso \d+$/).count(), 5);
+    assert.deepEqual(errores, []);
+    await contexto.close();
+  });
+
   test('tablero completo, navegación de periodos y día elegido', async () => {
     const { p, errores, contexto } = await entrar({ vista: ANCHA, hash: '#/' });
     await p.getByText('La semana de cobro').waitFor();
@@ -238,6 +263,9 @@ describe('atrasados y tablero', { concurrency: false }, () => {
         const { p, errores, contexto } = await entrar({ vista, tema });
         await p.getByText('Atraso acumulado por cliente').waitFor();
         await mirar(p, `atrasados-${nombre}-${tema}`);
+        await p.getByRole('button', { name: /^Gestión \(\d+\)$/ }).click();
+        await p.getByRole('heading', { name: 'Gestión del cobro' }).waitFor();
+        await mirar(p, `atrasados-gestion-${nombre}-${tema}`);
         await p.evaluate(() => (location.hash = '#/'));
         await p.getByText('La semana de cobro').waitFor();
         await mirar(p, `tablero-${nombre}-${tema}`);

@@ -360,7 +360,7 @@ function Gestion({
           placeholder="Buscar nombre, teléfono…"
           value={buscar}
           onChange={(e) => cambiar(() => setBuscar(e.target.value))}
-          className="h-10 flex-1 rounded-control border border-borde bg-superficie px-3 text-sm focus:border-acento focus:outline-none"
+          className="h-10 w-full rounded-control border border-borde bg-superficie px-3 text-sm focus:border-acento focus:outline-none sm:flex-1"
         />
         <select
           aria-label="Filtrar por semanas de atraso"
