@@ -13,6 +13,7 @@ import type { HojaXlsx } from '../../exchange/xlsx';
 import { nombreDeEmpresa, tienePermiso } from '../../session/membresias';
 import { useSesion } from '../../session/sesion';
 import { useAtrasados } from './api';
+import { useClasificaciones, useClientes } from '../../clients/api/consultas';
 import { DialogoAnotar } from './DialogoAnotar';
 import { DialogoImprimir } from './DialogoImprimir';
 import { DialogoRecordatorios } from '../../admin/recordatorios/DialogoRecordatorios';
@@ -273,6 +274,11 @@ function Gestion({
 }) {
   const [buscar, setBuscar] = useState('');
   const [semanas, setSemanas] = useState('todos');
+  const [clase, setClase] = useState('todas');
+  const listaClientes = useClientes(empresa);
+  const clasificaciones = useClasificaciones(empresa);
+  const claseDe = new Map((listaClientes.data ?? []).map((c) => [c.id, c.clasificacionId ?? null]));
+  const deClase = (c: Atrasado, k: string) => k === 'todas' || (k === 'sin' ? claseDe.get(c.id) == null : String(claseDe.get(c.id)) === k);
   const [pestana, setPestana] = useState<(typeof PESTANAS)[number]['clave']>('pendientes');
   const [pagina, setPagina] = useState(1);
   const [anotando, setAnotando] = useState<Atrasado | null>(null);
@@ -286,6 +292,7 @@ function Gestion({
         c.nombre.toLowerCase().includes(texto) ||
         (c.direccion ?? '').toLowerCase().includes(texto) ||
         (c.telefono ?? '').includes(buscar)) &&
+      deClase(c, clase) &&
       reglas.coincideSemanas(semanas, c.semanas),
   );
   const atendidos = filtrados.filter((c) => reglas.atendidoHoy(c, hoy));
@@ -363,6 +370,18 @@ function Gestion({
           className="h-10 w-full rounded-control border border-borde bg-superficie px-3 text-sm focus:border-acento focus:outline-none sm:flex-1"
         />
         <select
+          aria-label="Filtrar por clasificación"
+          value={clase}
+          onChange={(e) => cambiar(() => setClase(e.target.value))}
+          className="h-10 rounded-control border border-borde bg-superficie px-2 text-sm"
+        >
+          <option value="todas">{`Todas clasif. (${pendientes.length})`}</option>
+          {(clasificaciones.data ?? []).map((k) => (
+            <option key={k.id} value={String(k.id)}>{`${k.nombre} (${pendientes.filter((c) => claseDe.get(c.id) === k.id).length})`}</option>
+          ))}
+          <option value="sin">{`Sin clasificación (${pendientes.filter((c) => claseDe.get(c.id) == null).length})`}</option>
+        </select>
+        <select
           aria-label="Filtrar por semanas de atraso"
           value={semanas}
           onChange={(e) => cambiar(() => setSemanas(e.target.value))}
@@ -370,7 +389,7 @@ function Gestion({
         >
           {reglas.opcionesSemanas.map((o) => (
             <option key={o.clave} value={o.clave}>
-              {`${o.etiqueta} (${pendientes.filter((c) => reglas.coincideSemanas(o.clave, c.semanas)).length})`}
+              {`${o.etiqueta} (${pendientes.filter((c) => deClase(c, clase) && reglas.coincideSemanas(o.clave, c.semanas)).length})`}
             </option>
           ))}
         </select>
