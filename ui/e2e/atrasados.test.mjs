@@ -253,6 +253,11 @@ describe('atrasados y tablero', { concurrency: false }, () => {
     assert.equal(await p.getByText('Salud de la cartera').count(), 0);
     assert.equal(await p.getByText('Tendencias').count(), 0);
     await mirar(p, 'tablero-cajero-ancho-claro');
+    // Without the full view the late list is the weekly management alone.
+    await p.evaluate(() => (location.hash = '#/atrasados'));
+    await p.getByRole('heading', { name: 'Gestión del cobro' }).waitFor();
+    assert.equal(await p.getByRole('button', { name: 'Resumen' }).count(), 0);
+    assert.equal(await p.getByText('Atraso acumulado por cliente').count(), 0);
     assert.deepEqual(errores, []);
     await contexto.close();
   });
