@@ -113,6 +113,19 @@ nucleo::RegistroCobro registroDeCalendario(const Fila& f) {
   return r;
 }
 
+const char* const COLUMNAS_ESTADO = "p.id, p.cliente_id, p.fecha, p.estado, p.abono_inicial, p.cubre_primer_cobro";
+
+nucleo::RegistroCobro registroDeEstado(const Fila& f) {
+  nucleo::RegistroCobro r;
+  r.id = f[0].get<long long>();
+  r.cliente_id = f[1].get<long long>();
+  r.fecha = f[2].get<std::string>();
+  r.estado = f[3].get<std::string>();
+  r.abono_inicial = f[4].get<long long>() != 0;
+  r.cubre_primer_cobro = f[5].get<long long>() != 0;
+  return r;
+}
+
 std::map<long long, std::vector<nucleo::RegistroCobro>> registrosEn(const Consulta& q, const std::string& cobro) {
   std::map<long long, std::vector<nucleo::RegistroCobro>> porCliente;
   for (const auto& f : q.leer(std::string("SELECT ") + COLUMNAS_CALENDARIO +

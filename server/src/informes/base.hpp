@@ -60,6 +60,9 @@ nucleo::RegistroCobro registroDe(const nube::datos::Fila& f);
 // pagos_calendario_por_fecha (void rows and bureau payments are never in it).
 extern const char* const COLUMNAS_CALENDARIO;
 nucleo::RegistroCobro registroDeCalendario(const nube::datos::Fila& f);
+// Only what says whether a date was paid or missed (the late counts need no money).
+extern const char* const COLUMNAS_ESTADO;
+nucleo::RegistroCobro registroDeEstado(const nube::datos::Fila& f);
 
 // Calendar records at a collection date, by client (bureau payments and void rows left out).
 std::map<long long, std::vector<nucleo::RegistroCobro>> registrosEn(const Consulta& q, const std::string& cobro);
