@@ -32,9 +32,31 @@ after(async () => {
   await servicio?.detener();
 });
 
+// Every page a frame of the interface sends to print(), as the frame held it then.
+function vigilarImpresion() {
+  window.__impresos = [];
+  const descriptor = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, 'contentWindow');
+  Object.defineProperty(HTMLIFrameElement.prototype, 'contentWindow', {
+    configurable: true,
+    get() {
+      const ventana = descriptor.get.call(this);
+      if (ventana && !ventana.__vigilada) {
+        ventana.__vigilada = true;
+        const imprimir = ventana.print.bind(ventana);
+        ventana.print = () => {
+          window.__impresos.push(ventana.document.documentElement.outerHTML);
+          imprimir();
+        };
+      }
+      return ventana;
+    },
+  });
+}
+
 async function entrar({ vista, tema = 'light', cajero = false, hash = '#/atrasados' }) {
   const contexto = await navegador.newContext({ viewport: vista });
   await contexto.addInitScript((t) => localStorage.setItem('tandara-tema', t), tema);
+  await contexto.addInitScript(vigilarImpresion);
   const p = await contexto.newPage();
   const errores = [];
   p.on('pageerror', (e) => errores.push(e.message));
@@ -102,6 +124,67 @@ describe('atrasados y tablero', { concurrency: false }, () => {
     await contexto.close();
   });
 
+  test('imprimir la lista de visitas y el reporte de atrasados', async () => {
+    // Read again: the previous journey may have attended someone today.
+    const token = await entrarDirecto(servicio, 'admin@demo.example', 'demo1234');
+    const lista = await procedimiento(servicio, token, 'atrasados_lista', { p_empresa: empresa });
+    const { p, errores, contexto } = await entrar({ vista: ANCHA });
+    await p.getByText('Atraso acumulado por cliente').waitFor();
+    const atendidos = lista.clientes.filter((c) => c.atendido_hoy).length;
+    await p.getByRole('button', { name: 'Visitas', exact: true }).click();
+    const visitas = p.getByRole('dialog', { name: /^Lista de visitas \(\d+\)$/ });
+    await visitas.waitFor();
+    // Attended clients are left out while the box is ticked.
+    await visitas.getByText(new RegExp(`^Lista de visitas \\(${lista.clientes.length - atendidos}\\)$`)).waitFor();
+    const ticket = await visitas.getByLabel('Vista del ticket').innerText();
+    const primero = lista.clientes.find((c) => !c.atendido_hoy);
+    assert.ok(ticket.includes(primero.nombre.slice(0, 20)), ticket);
+    await mirar(p, 'atrasados-visitas-ancho-claro');
+    await visitas.getByRole('button', { name: 'Imprimir o PDF' }).click();
+    await p.waitForFunction(() => window.__impresos.length === 1);
+    const impreso = await p.evaluate(() => window.__impresos[0]);
+    assert.ok(impreso.includes(primero.nombre.slice(0, 20)));
+    await visitas.getByRole('button', { name: 'Cerrar' }).click();
+
+    await p.getByRole('button', { name: 'PDF', exact: true }).click();
+    const reporte = p.getByRole('dialog', { name: /^Reporte PDF/ });
+    await reporte.getByRole('checkbox').uncheck();
+    await reporte.getByText(new RegExp(`^Reporte PDF \\(${lista.clientes.length}\\)$`)).waitFor();
+    await reporte.getByRole('button', { name: 'Imprimir o PDF' }).click();
+    await p.waitForFunction(() => window.__impresos.length === 2);
+    const pagina = await p.evaluate(() => window.__impresos[1]);
+    assert.ok(pagina.includes('Clientes atrasados · Todos'));
+    assert.ok(pagina.includes(`${lista.clientes.length} cliente(s)`));
+    for (const c of lista.clientes) assert.ok(pagina.includes(c.nombre), c.nombre);
+    assert.deepEqual(errores, []);
+    await contexto.close();
+  });
+
+  test('recordatorios diarios: más avisos guardados en este equipo', async () => {
+    const { p, errores, contexto } = await entrar({ vista: ANCHA });
+    await p.getByText('Atraso acumulado por cliente').waitFor();
+    await p.getByRole('button', { name: 'Recordatorios diarios' }).click();
+    const dialogo = p.getByRole('dialog', { name: 'Recordatorios diarios' });
+    await dialogo.getByText(/^Hoy pendientes: \d+ de \d+$/).waitFor();
+    assert.equal(await dialogo.getByRole('switch', { name: 'Activar avisos de atrasados' }).getAttribute('aria-checked'), 'true');
+    await dialogo.getByLabel('Avisos al día').selectOption('5');
+    await dialogo.getByLabel('Hora del aviso 5').waitFor();
+    await mirar(p, 'atrasados-recordatorios-ancho-claro');
+    await dialogo.getByRole('button', { name: 'Guardar horarios y sonido' }).click();
+    await p.getByText('Horarios y sonido guardados en este dispositivo.').waitFor();
+    await dialogo.getByRole('switch', { name: 'Activar avisos de atrasados' }).click();
+    await p.getByText('Recordatorios desactivados.').waitFor();
+    await dialogo.getByRole('button', { name: 'Listo' }).click();
+    const guardado = await p.evaluate(() => [localStorage.getItem('tandara.recordatorios.preferencias'), localStorage.getItem('tandara.recordatorios.atrasados')]);
+    assert.deepEqual(JSON.parse(guardado[0]), { horarios: ['09:00', '09:30', '10:00', '13:30', '18:00'], sonido: 'llamada' });
+    assert.equal(guardado[1], '0');
+    await p.getByRole('button', { name: 'Recordatorios diarios' }).click();
+    assert.equal(await p.getByRole('dialog', { name: 'Recordatorios diarios' }).getByRole('switch').getAttribute('aria-checked'), 'false');
+    assert.equal(await p.getByRole('dialog', { name: 'Recordatorios diarios' }).getByLabel(/^Hora del aviso \d+$/).count(), 5);
+    assert.deepEqual(errores, []);
+    await contexto.close();
+  });
+
   test('tablero completo, navegación de periodos y día elegido', async () => {
     const { p, errores, contexto } = await entrar({ vista: ANCHA, hash: '#/' });
     await p.getByText('La semana de cobro').waitFor();
@@ -110,6 +193,22 @@ describe('atrasados y tablero', { concurrency: false }, () => {
     await p.getByRole('button', { name: 'Periodo anterior' }).click();
     await p.getByRole('button', { name: 'Actual' }).waitFor();
     await p.getByText('Operación del periodo').waitFor();
+    // A past period's collection day: the day dialog lists who paid, adding up to the bar.
+    const token = await entrarDirecto(servicio, 'admin@demo.example', 'demo1234');
+    const actualR = await procedimiento(servicio, token, 'dashboard_resumen', { p_empresa: empresa, p_fecha: null });
+    const previo = new Date(Date.parse(`${actualR.semana.desde}T12:00:00Z`) - 86400000).toISOString().slice(0, 10);
+    const pasado = await procedimiento(servicio, token, 'dashboard_resumen', { p_empresa: empresa, p_fecha: previo });
+    const dia = pasado.dias.find((d) => d.cobrado > 0);
+    const barras = p.getByRole('img', { name: 'Cobrado por día' }).getByRole('button');
+    await barras.nth(pasado.dias.indexOf(dia)).click();
+    const dialogo = p.getByRole('dialog');
+    await dialogo.getByText(/pago\(s\) registrado\(s\) ese día\.$/).waitFor();
+    const filas = await dialogo.getByRole('list', { name: 'Pagos del día' }).getByRole('listitem').count();
+    assert.ok(filas > 0);
+    const formato = new Intl.NumberFormat('es-MX', { style: 'currency', currency: 'MXN' }).format(dia.cobrado);
+    await dialogo.getByText(formato, { exact: true }).waitFor();
+    await mirar(p, 'tablero-dia-ancho-claro');
+    await dialogo.getByRole('button', { name: 'Cerrar' }).click();
     await p.getByRole('button', { name: 'Periodo siguiente' }).click();
     await p.getByText('Operación actual').waitFor();
     assert.equal(await p.getByRole('button', { name: 'Actual' }).count(), 0);
@@ -154,6 +253,11 @@ describe('atrasados y tablero', { concurrency: false }, () => {
     assert.equal(await p.getByText('Salud de la cartera').count(), 0);
     assert.equal(await p.getByText('Tendencias').count(), 0);
     await mirar(p, 'tablero-cajero-ancho-claro');
+    // Without the full view the late list is the weekly management alone.
+    await p.evaluate(() => (location.hash = '#/atrasados'));
+    await p.getByRole('heading', { name: 'Gestión del cobro' }).waitFor();
+    assert.equal(await p.getByRole('button', { name: 'Resumen' }).count(), 0);
+    assert.equal(await p.getByText('Atraso acumulado por cliente').count(), 0);
     assert.deepEqual(errores, []);
     await contexto.close();
   });
@@ -164,6 +268,9 @@ describe('atrasados y tablero', { concurrency: false }, () => {
         const { p, errores, contexto } = await entrar({ vista, tema });
         await p.getByText('Atraso acumulado por cliente').waitFor();
         await mirar(p, `atrasados-${nombre}-${tema}`);
+        await p.getByRole('button', { name: /^Gestión \(\d+\)$/ }).click();
+        await p.getByRole('heading', { name: 'Gestión del cobro' }).waitFor();
+        await mirar(p, `atrasados-gestion-${nombre}-${tema}`);
         await p.evaluate(() => (location.hash = '#/'));
         await p.getByText('La semana de cobro').waitFor();
         await mirar(p, `tablero-${nombre}-${tema}`);

@@ -6,6 +6,7 @@
 #include "comun/tiempo.hpp"
 #include "dinero/moneda.hpp"
 #include "libro/cierre.hpp"
+#include "turno/turno.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,11 +26,13 @@ Consulta::Consulta(nube::datos::Conexion& d, const std::string& empresa, std::in
   negocio = libro::cargarNegocio(db, empresa);
   hoy = negocio.hoy(unix);
   actual = periodoDe(hoy);
+  instante = nube::instanteIso(nube::Reloj::time_point(std::chrono::seconds(unix)));
   inicio = std::chrono::steady_clock::now();
 }
 
 Consulta::Consulta(nube::Llamada& ll)
     : Consulta(ll.db, ll.empresa(), nube::segundosUnix(nube::leerInstante(ll.instante))) {
+  instante = ll.instante;
   if (ll.membresia) {
     admin = ll.membresia->esAdministrador();
     usuario = ll.membresia->usuario;
@@ -107,6 +110,19 @@ nucleo::RegistroCobro registroDeCalendario(const Fila& f) {
   r.bajo_minimo = f[9].get<long long>() != 0;
   r.abono_inicial = f[10].get<long long>() != 0;
   r.cubre_primer_cobro = f[11].get<long long>() != 0;
+  return r;
+}
+
+const char* const COLUMNAS_ESTADO = "p.id, p.cliente_id, p.fecha, p.estado, p.abono_inicial, p.cubre_primer_cobro";
+
+nucleo::RegistroCobro registroDeEstado(const Fila& f) {
+  nucleo::RegistroCobro r;
+  r.id = f[0].get<long long>();
+  r.cliente_id = f[1].get<long long>();
+  r.fecha = f[2].get<std::string>();
+  r.estado = f[3].get<std::string>();
+  r.abono_inicial = f[4].get<long long>() != 0;
+  r.cubre_primer_cobro = f[5].get<long long>() != 0;
   return r;
 }
 
@@ -268,15 +284,15 @@ CobroDelPeriodo cobroDelPeriodo(const Consulta& q, const Periodo& p) {
   return c;
 }
 
-nlohmann::json turnoDelMiembro(const Consulta&) {
-  return nlohmann::json{{"cobrado", 0}, {"movimientos", 0}, {"desde", nullptr}};
+nlohmann::json turnoDelMiembro(const Consulta& q) {
+  const auto t = turno::cargarTurno(q.db, q.negocio, q.usuario, q.instante);
+  return nlohmann::json{{"cobrado", nucleo::deCentavos(t.cobrado)},
+                        {"movimientos", t.pagos.size() + t.filasCaja.size()},
+                        {"desde", t.desde ? nlohmann::json(*t.desde) : nlohmann::json()}};
 }
 
 nlohmann::json cortesEntre(const Consulta& q, const std::string& desde, const std::string& hasta) {
   nlohmann::json cortes = nlohmann::json::array();
-  const bool hayTabla =
-      q.db.valor("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'cortes_turno'").get<long long>() > 0;
-  if (!hayTabla) return cortes;
   for (const auto& f : q.leer("SELECT usuario, fecha, cobrado_total, diferencia_total FROM cortes_turno WHERE "
                                       "empresa_id = ? AND fecha >= ? AND fecha <= ? ORDER BY fecha, id",
                                       {q.empresa(), desde, hasta}))

@@ -54,10 +54,13 @@ export async function cargarSemana(empresa: string, fecha: string | null): Promi
     const partes = partesDelError(semana.reason);
     throw new Error(/fetch|jwt|permission denied/i.test(partes.message) || partes.message === '' ? SIN_SEMANA : partes.message);
   }
-  const s = semana.value as SemanaCobro;
-  const delResumen = resumen.status === 'fulfilled' ? resumen.value.semana?.esperado : undefined;
-  if (typeof delResumen === 'number' && delResumen > (Number(s.esperado) || 0)) return { ...s, esperado: delResumen };
-  return s;
+  return conEsperadoDelResumen(semana.value as SemanaCobro, resumen.status === 'fulfilled' ? resumen.value.semana?.esperado : undefined);
+}
+
+// The dashboard's expectation for the same week replaces the week's when it is larger.
+export function conEsperadoDelResumen(s: SemanaCobro, delResumen: unknown): SemanaCobro {
+  const propio = Number(s.esperado) || 0;
+  return typeof delResumen === 'number' && delResumen > propio ? { ...s, esperado: delResumen } : { ...s, esperado: propio };
 }
 
 export function useSemana(empresa: string, fecha: string | null) {

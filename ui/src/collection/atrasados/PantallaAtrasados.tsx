@@ -1,6 +1,6 @@
 import { useMemo, useState } from 'react';
 import { useNavigate } from 'react-router';
-import { BarChart3, ListChecks, MessageCircle, NotebookPen, Phone, Sheet } from 'lucide-react';
+import { BarChart3, FileText, ListChecks, MessageCircle, NotebookPen, Phone, Sheet, Ticket } from 'lucide-react';
 import { GraficaBarras } from '../../common/GraficaBarras';
 import { Paginador } from '../../common/Paginador';
 import { paginar } from '../../common/paginar';
@@ -10,10 +10,12 @@ import { Tarjeta } from '../../common/ui/Tarjeta';
 import { CargandoCentrado } from '../../common/ui/Girador';
 import { guardarXlsx, libroXlsx } from '../../exchange/xlsx';
 import type { HojaXlsx } from '../../exchange/xlsx';
-import { tienePermiso } from '../../session/membresias';
+import { nombreDeEmpresa, tienePermiso } from '../../session/membresias';
 import { useSesion } from '../../session/sesion';
 import { useAtrasados } from './api';
+import { useClasificaciones, useClientes } from '../../clients/api/consultas';
 import { DialogoAnotar } from './DialogoAnotar';
+import { DialogoImprimir } from './DialogoImprimir';
 import { DialogoRecordatorios } from '../../admin/recordatorios/DialogoRecordatorios';
 import { BARRAS_CUBETA, CLASES_CUBETA, reglas, type HojaAtrasados } from './reglas';
 import type { Atrasado, ListaAtrasados } from './tipos';
@@ -40,6 +42,8 @@ export function PantallaAtrasados() {
   if (completa && !gestion)
     return (
       <Resumen
+        empresa={empresa}
+        negocio={nombreDeEmpresa(actual.empresa)}
         datos={datos}
         semanas={semanas}
         alSemanas={setSemanas}
@@ -54,6 +58,7 @@ export function PantallaAtrasados() {
   return (
     <Gestion
       empresa={empresa}
+      negocio={nombreDeEmpresa(actual.empresa)}
       datos={datos}
       pendientes={pendientes}
       completa={completa}
@@ -74,6 +79,8 @@ function Cifra({ titulo, valor, nota, resaltar = false }: { titulo: string; valo
 }
 
 function Resumen({
+  empresa,
+  negocio,
   datos,
   semanas,
   alSemanas,
@@ -81,6 +88,8 @@ function Resumen({
   pendientesHoy,
   alGestion,
 }: {
+  empresa: string;
+  negocio: string;
   datos: ListaAtrasados;
   semanas: string;
   alSemanas(s: string): void;
@@ -90,6 +99,7 @@ function Resumen({
 }) {
   const navegar = useNavigate();
   const [pagina, setPagina] = useState(1);
+  const [imprimiendo, setImprimiendo] = useState<'reporte' | 'visitas' | null>(null);
   const clientes = datos.clientes;
   const montos = useMemo(() => new Map(clientes.map((c) => [c.id, reglas.montoAtraso(c)])), [clientes]);
   const total = clientes.reduce((s, c) => s + Math.round((montos.get(c.id)?.monto ?? 0) * 100), 0) / 100;
@@ -111,6 +121,12 @@ function Resumen({
           Último cobro cerrado: <strong className="text-texto">{reglas.fechaCorta(datos.cobro_cerrado)}</strong>
         </p>
         <div className="flex flex-wrap gap-2">
+          <Boton variante="secundario" icono={<FileText className="size-4" aria-hidden />} disabled={clientes.length === 0} onClick={() => setImprimiendo('reporte')}>
+            PDF
+          </Boton>
+          <Boton variante="secundario" icono={<Ticket className="size-4" aria-hidden />} disabled={clientes.length === 0} onClick={() => setImprimiendo('visitas')}>
+            Visitas
+          </Boton>
           <Boton variante="secundario" icono={<Sheet className="size-4" aria-hidden />} disabled={clientes.length === 0} onClick={exportar}>
             Excel
           </Boton>
@@ -226,6 +242,9 @@ function Resumen({
         )}
         <Paginador pagina={pag} alCambiar={setPagina} />
       </Tarjeta>
+      {imprimiendo && (
+        <DialogoImprimir modo={imprimiendo} empresa={empresa} negocio={negocio} hoy={datos.hoy} clientes={clientes} semanasIniciales={semanas} alCerrar={() => setImprimiendo(null)} />
+      )}
     </div>
   );
 }
@@ -238,6 +257,7 @@ const PESTANAS = [
 
 function Gestion({
   empresa,
+  negocio,
   datos,
   pendientes,
   completa,
@@ -245,6 +265,7 @@ function Gestion({
   alResumen,
 }: {
   empresa: string;
+  negocio: string;
   datos: ListaAtrasados;
   pendientes: Atrasado[];
   completa: boolean;
@@ -253,9 +274,15 @@ function Gestion({
 }) {
   const [buscar, setBuscar] = useState('');
   const [semanas, setSemanas] = useState('todos');
+  const [clase, setClase] = useState('todas');
+  const listaClientes = useClientes(empresa);
+  const clasificaciones = useClasificaciones(empresa);
+  const claseDe = new Map((listaClientes.data ?? []).map((c) => [c.id, c.clasificacionId ?? null]));
+  const deClase = (c: Atrasado, k: string) => k === 'todas' || (k === 'sin' ? claseDe.get(c.id) == null : String(claseDe.get(c.id)) === k);
   const [pestana, setPestana] = useState<(typeof PESTANAS)[number]['clave']>('pendientes');
   const [pagina, setPagina] = useState(1);
   const [anotando, setAnotando] = useState<Atrasado | null>(null);
+  const [imprimiendo, setImprimiendo] = useState<'reporte' | 'visitas' | null>(null);
   const g = datos.gestion_cobro;
   const hoy = datos.hoy;
   const texto = buscar.toLowerCase();
@@ -265,6 +292,7 @@ function Gestion({
         c.nombre.toLowerCase().includes(texto) ||
         (c.direccion ?? '').toLowerCase().includes(texto) ||
         (c.telefono ?? '').includes(buscar)) &&
+      deClase(c, clase) &&
       reglas.coincideSemanas(semanas, c.semanas),
   );
   const atendidos = filtrados.filter((c) => reglas.atendidoHoy(c, hoy));
@@ -303,9 +331,17 @@ function Gestion({
           )}
           <h2 className="text-base font-semibold">Gestión del cobro</h2>
         </div>
-        <Boton variante="secundario" icono={<Sheet className="size-4" aria-hidden />} disabled={pendientes.length === 0} onClick={exportar}>
-          Excel
-        </Boton>
+        <div className="flex flex-wrap gap-2">
+          <Boton variante="secundario" icono={<FileText className="size-4" aria-hidden />} disabled={pendientes.length === 0} onClick={() => setImprimiendo('reporte')}>
+            PDF
+          </Boton>
+          <Boton variante="secundario" icono={<Ticket className="size-4" aria-hidden />} disabled={pendientes.length === 0} onClick={() => setImprimiendo('visitas')}>
+            Visitas
+          </Boton>
+          <Boton variante="secundario" icono={<Sheet className="size-4" aria-hidden />} disabled={pendientes.length === 0} onClick={exportar}>
+            Excel
+          </Boton>
+        </div>
       </div>
       <Tarjeta className="p-3">
         {!g ? (
@@ -331,8 +367,20 @@ function Gestion({
           placeholder="Buscar nombre, teléfono…"
           value={buscar}
           onChange={(e) => cambiar(() => setBuscar(e.target.value))}
-          className="h-10 flex-1 rounded-control border border-borde bg-superficie px-3 text-sm focus:border-acento focus:outline-none"
+          className="h-10 w-full rounded-control border border-borde bg-superficie px-3 text-sm focus:border-acento focus:outline-none sm:flex-1"
         />
+        <select
+          aria-label="Filtrar por clasificación"
+          value={clase}
+          onChange={(e) => cambiar(() => setClase(e.target.value))}
+          className="h-10 rounded-control border border-borde bg-superficie px-2 text-sm"
+        >
+          <option value="todas">{`Todas clasif. (${pendientes.length})`}</option>
+          {(clasificaciones.data ?? []).map((k) => (
+            <option key={k.id} value={String(k.id)}>{`${k.nombre} (${pendientes.filter((c) => claseDe.get(c.id) === k.id).length})`}</option>
+          ))}
+          <option value="sin">{`Sin clasificación (${pendientes.filter((c) => claseDe.get(c.id) == null).length})`}</option>
+        </select>
         <select
           aria-label="Filtrar por semanas de atraso"
           value={semanas}
@@ -341,7 +389,7 @@ function Gestion({
         >
           {reglas.opcionesSemanas.map((o) => (
             <option key={o.clave} value={o.clave}>
-              {`${o.etiqueta} (${pendientes.filter((c) => reglas.coincideSemanas(o.clave, c.semanas)).length})`}
+              {`${o.etiqueta} (${pendientes.filter((c) => deClase(c, clase) && reglas.coincideSemanas(o.clave, c.semanas)).length})`}
             </option>
           ))}
         </select>
@@ -373,6 +421,9 @@ function Gestion({
         </ul>
       )}
       <Paginador pagina={pag} alCambiar={setPagina} />
+      {imprimiendo && (
+        <DialogoImprimir modo={imprimiendo} empresa={empresa} negocio={negocio} hoy={hoy} clientes={deLaPestana} semanasIniciales={semanas} alCerrar={() => setImprimiendo(null)} />
+      )}
       {anotando && <DialogoAnotar empresa={empresa} cliente={anotando} hoy={hoy} alCerrar={() => setAnotando(null)} />}
     </div>
   );
