@@ -1,6 +1,5 @@
-// Keeps the direction of the code's imports:
-// - core/src: no cycle between folders (an area includes another only when that one never
-//   includes it back, however indirectly);
+// Keeps the direction of the interface's imports (core/src's folders are checked by
+// ciclos-nucleo.mjs):
 // - ui/src: shared (common/) → modules (every other folder) → shell (shell/) → the root
 //   (Raiz.tsx, main.tsx); generado/ (written at build time) counts as shared. A file imports only its own layer or the ones before it, and the
 //   modules' folders form no cycle either. Tests compose layers as the root does and are
@@ -55,20 +54,6 @@ function informarCiclos(titulo, aristas) {
   }
 }
 
-// core/src: #include "carpeta/archivo.hpp"
-{
-  const base = join(raiz, 'core/src');
-  const carpetas = new Set(readdirSync(base).filter((n) => statSync(join(base, n)).isDirectory()));
-  const aristas = new Map();
-  for (const archivo of archivos(base, ['.cpp', '.hpp', '.inc'])) {
-    const propia = relative(base, archivo).split(sep)[0];
-    if (!carpetas.has(propia)) continue;
-    for (const m of readFileSync(archivo, 'utf8').matchAll(/^\s*#\s*include\s+"([^"/]+)\/[^"]+"/gm))
-      if (carpetas.has(m[1])) agregar(aristas, propia, m[1], relative(raiz, archivo));
-  }
-  informarCiclos('core/src', aristas);
-}
-
 // ui/src: import … from './x' and import('./x')
 {
   const base = join(raiz, 'ui/src');
@@ -112,4 +97,4 @@ if (problemas.length) {
   console.error(problemas.join('\n'));
   process.exit(1);
 }
-console.log('dirección de las importaciones: sin ciclos en core/src ni flechas hacia atrás en ui/src');
+console.log('dirección de las importaciones: sin flechas hacia atrás en ui/src');

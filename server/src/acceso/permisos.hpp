@@ -1,16 +1,14 @@
 #pragma once
-// The permission keys a cashier may hold, in the interface's order. An administrator holds
-// them all whatever the stored list says.
+// The permission keys a cashier may hold, in the interface's order (the core's catalogue). An
+// administrator holds them all whatever the stored list says.
+#include "permisos/catalogo.hpp"
+
 #include <string>
 #include <vector>
 
 namespace nube {
 
-struct Permiso {
-  std::string clave;
-  std::string descripcion;
-  bool cajeroPorDefecto;  // what a new cashier starts with
-};
+using Permiso = nucleo::Permiso;
 
 const std::vector<Permiso>& catalogoDePermisos();
 bool esPermisoConocido(const std::string& clave);
