@@ -1,7 +1,8 @@
 // Keeps the direction of the interface's imports (core/src's folders are checked by
 // ciclos-nucleo.mjs):
 // - ui/src: shared (common/) → modules (every other folder) → shell (shell/) → the root
-//   (Raiz.tsx, main.tsx); generado/ (written at build time) counts as shared. A file imports only its own layer or the ones before it, and the
+//   (Raiz.tsx, main.tsx); generado/ (written at build time), recursos/ and estilos/ count as
+//   shared. A file imports only its own layer or the ones before it, and the
 //   modules' folders form no cycle either. Tests compose layers as the root does and are
 //   not checked.
 // Prints each back-arrow and cycle with the files that make it; exits 1 when there is one.
@@ -57,9 +58,10 @@ function informarCiclos(titulo, aristas) {
 // ui/src: import … from './x' and import('./x')
 {
   const base = join(raiz, 'ui/src');
-  // generado/ is written at build time from the service's registry and imports nothing.
-  const capa = (carpeta) =>
-    carpeta === 'common' || carpeta === 'generado' ? 0 : carpeta === 'shell' ? 2 : carpeta === '' ? 3 : 1;
+  // generado/ is written at build time from the service's registry and imports nothing;
+  // recursos/ and estilos/ are images, fonts and style sheets.
+  const compartidas = new Set(['common', 'generado', 'recursos', 'estilos']);
+  const capa = (carpeta) => (compartidas.has(carpeta) ? 0 : carpeta === 'shell' ? 2 : carpeta === '' ? 3 : 1);
   const nombreCapa = ['compartido (common/)', 'módulo', 'armazón (shell/)', 'raíz'];
   const carpetaDe = (archivo) => {
     const partes = relative(base, archivo).split(sep);

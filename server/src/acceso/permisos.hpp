@@ -1,14 +1,16 @@
 #pragma once
-// The permission keys a cashier may hold, in the interface's order (the core's catalogue). An
-// administrator holds them all whatever the stored list says.
-#include "permisos/catalogo.hpp"
-
+// The permission keys a cashier may hold, in the interface's order. An administrator holds
+// them all whatever the stored list says.
 #include <string>
 #include <vector>
 
 namespace nube {
 
-using Permiso = nucleo::Permiso;
+struct Permiso {
+  std::string clave;
+  std::string descripcion;
+  bool cajeroPorDefecto;  // what a new cashier starts with
+};
 
 const std::vector<Permiso>& catalogoDePermisos();
 bool esPermisoConocido(const std::string& clave);

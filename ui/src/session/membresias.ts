@@ -63,13 +63,10 @@ export function tienePermiso(membresia: Membresia | null | undefined, clave: str
   return membresia.permisos.includes(clave);
 }
 
-export const etiquetasRol: Record<Rol, string> = { administrador: 'Administrador', cajero: 'Cajero' };
-
-// The label of each permission key, from the core's catalogue (the service refuses with the
-// same labels).
-export const etiquetasPermiso: Record<string, string> = Object.fromEntries(
-  nucleo.catalogoDePermisos.map((p) => [p.clave, p.descripcion]),
-);
+// The labels are the rules module's, shared with the service and the activity log.
+const etiquetas = nucleo as unknown as { etiquetasRol: Record<Rol, string>; etiquetasPermiso: Record<string, string> };
+export const etiquetasRol: Record<Rol, string> = etiquetas.etiquetasRol;
+export const etiquetasPermiso: Record<string, string> = etiquetas.etiquetasPermiso;
 
 // Reads the user's active memberships. The caller registers the device afterwards.
 export async function leerMembresias(cliente: SupabaseClient, usuarioId: string): Promise<Membresia[]> {
