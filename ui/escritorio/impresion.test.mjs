@@ -5,7 +5,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -25,9 +25,27 @@ before(async () => {
   receptor = await iniciarReceptor();
 });
 
+// WebKit's helper processes outlive the program's window for a moment and keep writing their
+// caches under its home: the home is removed once none of them is left.
+async function esperarProcesosDeLaCasa(plazo = 30_000) {
+  const marca = `HOME=${casa}\0`;
+  const vivos = () =>
+    readdirSync('/proc').filter((pid) => {
+      if (!/^\d+$/.test(pid)) return false;
+      try {
+        return readFileSync(`/proc/${pid}/environ`, 'latin1').includes(marca);
+      } catch {
+        return false;
+      }
+    });
+  const limite = Date.now() + plazo;
+  while (vivos().length > 0 && Date.now() < limite) await new Promise((r) => setTimeout(r, 100));
+}
+
 after(async () => {
   await receptor?.cerrar();
   await cups?.detener();
+  await esperarProcesosDeLaCasa();
   rmSync(casa, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 });
 
