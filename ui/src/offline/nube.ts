@@ -2,6 +2,7 @@
 // an upload repeated after a lost answer is applied once by the service.
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { clienteNube } from '../session/nube';
+import { FallaDeLlamada } from './conexion';
 import { reglasCola, type CapturaPendiente } from './reglas';
 
 export interface ResultadoAplicar {
@@ -11,21 +12,21 @@ export interface ResultadoAplicar {
 
 // A failure raises an error with the service's message unchanged.
 export async function aplicarCaptura(empresa: string, entrada: CapturaPendiente, forzar = false, nube: SupabaseClient = clienteNube()): Promise<ResultadoAplicar> {
-  const { data, error } = await nube.rpc('cola_aplicar', {
+  const { data, error, status } = await nube.rpc('cola_aplicar', {
     p_solicitud: entrada.id,
     p_empresa: empresa,
     p_op: reglasCola.operacionDeCaptura(entrada),
     p_forzar: forzar,
   });
-  if (error) throw new Error(error.message);
+  if (error) throw new FallaDeLlamada(error.message, status || null);
   return data as ResultadoAplicar;
 }
 
 export async function descartarCaptura(empresa: string, entrada: CapturaPendiente, motivo: string | null, nube: SupabaseClient = clienteNube()): Promise<void> {
-  const { error } = await nube.rpc('cola_descartar', {
+  const { error, status } = await nube.rpc('cola_descartar', {
     p_empresa: empresa,
     p_op: reglasCola.operacionDeCaptura(entrada),
     p_motivo: motivo,
   });
-  if (error) throw new Error(error.message);
+  if (error) throw new FallaDeLlamada(error.message, status || null);
 }

@@ -60,7 +60,7 @@ export interface AvisoDeSubida {
 interface ReglasCola {
   operacionDeCaptura(captura: CapturaPendiente): OperacionCaptura;
   claveDeCola(empresa: string, usuario: string): string;
-  esFallaDeConexion(mensaje: string, enLinea: boolean | null): boolean;
+  esFallaDeConexion(mensaje: string, enLinea: boolean | null, estadoHttp: number | null): boolean;
   choqueDeResultado(resultado: unknown): ChoqueCaptura | null;
   avisoCola(enLinea: boolean, porSubir: number, conChoque: boolean): EstadoAvisoCola;
   avisoDeSubida(subidas: number, manual: boolean, choque: boolean): AvisoDeSubida;
