@@ -5,7 +5,7 @@ NATIVO := build/nativo
 WASM := build/wasm
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build nativo nucleo interfaz test run bench clean
+.PHONY: all deps build nativo nucleo servicio interfaz test run bench clean
 
 all: build
 
@@ -13,12 +13,18 @@ deps:
 	@bash scripts/instalar-dependencias.sh
 
 build: deps
-	@$(MAKE) --no-print-directory nucleo interfaz nativo
+	@$(MAKE) --no-print-directory nucleo servicio interfaz nativo
 
 # The native parts: the core library and tests, and (once present) the service and the host.
 nativo:
 	@cmake -S . -B $(NATIVO) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(NATIVO) -j $(JOBS)
+
+# The service program alone, before the interface: the interface's typed procedure client is
+# generated from its registry (tandara-nube --procedimientos).
+servicio:
+	@cmake -S . -B $(NATIVO) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(NATIVO) -j $(JOBS) --target tandara-nube
 
 # The rules module for the interface: build/nucleo/nucleo.mjs.
 nucleo:
@@ -26,7 +32,7 @@ nucleo:
 	@cmake --build $(WASM) -j $(JOBS)
 
 # The interface's build output, ui/dist (the host embeds it).
-interfaz: nucleo
+interfaz: nucleo servicio
 	@if [ -f ui/package.json ]; then cd ui && npm run --silent build; fi
 
 test: build

@@ -14,6 +14,7 @@ paquetes=(
   libcups2-dev cups cups-client cups-daemon
   xvfb x11-apps x11-utils imagemagick xdotool dbus-x11
   chromium wrk
+  python3 python3-openpyxl
 )
 command -v node >/dev/null 2>&1 || paquetes+=(nodejs)
 command -v npm >/dev/null 2>&1 || paquetes+=(npm)

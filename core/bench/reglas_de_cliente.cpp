@@ -27,8 +27,14 @@ void CalificacionesDelCliente(benchmark::State& estado) {
 }
 BENCHMARK(CalificacionesDelCliente)->Unit(benchmark::kMicrosecond);
 
-// Arguments as JSON text in, answer as JSON text out, as JavaScript calls the module.
+// Arguments as JSON text in, answer as JSON text out, as JavaScript calls the module: read
+// in one pass straight into the records (the module's path)...
 void PorTextoJson(benchmark::State& estado, const char* regla, std::string argumentos) {
+  for (auto _ : estado) benchmark::DoNotOptimize(nucleo::llamarReglaTexto(regla, argumentos));
+}
+
+// ...and, for comparison, through a document tree first (the service's readers).
+void PorArbolJson(benchmark::State& estado, const char* regla, std::string argumentos) {
   for (auto _ : estado) {
     Json r = nucleo::llamarRegla(regla, Json::parse(argumentos));
     benchmark::DoNotOptimize(r.dump());
@@ -46,6 +52,9 @@ std::string argumentos(bool conCalendario) {
 
 BENCHMARK_CAPTURE(PorTextoJson, ultimosMovimientos, "ultimosMovimientos", argumentos(true))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PorTextoJson, calificacionesDelCliente, "calificacionesDelCliente", argumentos(false))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PorArbolJson, ultimosMovimientos, "ultimosMovimientos", argumentos(true))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PorArbolJson, calificacionesDelCliente, "calificacionesDelCliente", argumentos(false))
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -43,11 +43,20 @@ TEST(CasosCompartidos, CadaTablaDaLoEsperado) {
         nucleo::llamarRegla(previa.at("regla").get<std::string>(), previa.value("args", Json::array()));
       const std::string regla = caso.at("regla");
       if (caso.contains("error")) {
-        EXPECT_ANY_THROW(nucleo::llamarRegla(regla, caso.at("args")));
+        // `error: true` asks only for a refusal; a text also fixes its message.
+        try {
+          nucleo::llamarRegla(regla, caso.at("args"));
+          ADD_FAILURE() << "se esperaba un error";
+        } catch (const std::exception& e) {
+          if (caso.at("error").is_string()) EXPECT_EQ(e.what(), caso.at("error").get<std::string>());
+        }
+        EXPECT_ANY_THROW(nucleo::llamarReglaTexto(regla, caso.at("args").dump()));
         continue;
       }
       Json obtenido = nucleo::llamarRegla(regla, caso.at("args"));
       EXPECT_TRUE(iguales(obtenido, caso.at("espera"))) << "obtenido: " << obtenido.dump();
+      // The one-pass text reader (the wasm module's path) gives the very same answer.
+      EXPECT_EQ(nucleo::llamarReglaTexto(regla, caso.at("args").dump()), obtenido.dump());
     }
   }
   EXPECT_GT(vistos, 0);

@@ -1,3 +1,4 @@
-# The wasm module from node, over the same 500-record client as the native benchmark.
+# The rules module from node and inside Chromium, over the same client file and list.
 set -euo pipefail
 node scripts/bancos.d/nucleo-wasm.mjs
+node scripts/bancos.d/nucleo-chromium.mjs

@@ -1,6 +1,7 @@
 // Registered payments per second (prepare + register, as the collection dialog does) against
 // a started tandara-nube on loopback, with 1 and with 8 concurrent clients; writes the
-// figures to docs/ledger-rendimiento.md.
+// figures to docs/ledger-rendimiento.md. BANCO_NUBE names another build of the service (to
+// measure an older one); BANCO_SIN_DOCS=1 only prints.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -21,7 +22,7 @@ const puertoLibre = () =>
 
 const datos = mkdtempSync(join(tmpdir(), 'banco-libro-'));
 const puerto = await puertoLibre();
-const servicio = spawn(join(raiz, 'build/bin/tandara-nube'), ['--datos', datos, '--puerto', String(puerto), '--demo'], {
+const servicio = spawn(process.env.BANCO_NUBE || join(raiz, 'build/bin/tandara-nube'), ['--datos', datos, '--puerto', String(puerto), '--demo'], {
   stdio: ['ignore', 'pipe', 'inherit'],
 });
 await new Promise((ok, mal) => {
@@ -94,7 +95,7 @@ try {
   for (const f of filas)
     console.log(`cobros con ${f.concurrentes} cliente(s): ${f.porSegundo.toFixed(0)} pagos/s, p50 ${f.p50.toFixed(2)} ms, p99 ${f.p99.toFixed(2)} ms`);
   const cpu = cpus()[0]?.model ?? 'desconocido';
-  writeFileSync(
+  if (process.env.BANCO_SIN_DOCS !== '1') writeFileSync(
     join(raiz, 'docs/ledger-rendimiento.md'),
     `# Rendimiento del libro: pagos registrados por segundo
 

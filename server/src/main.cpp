@@ -1,6 +1,8 @@
 // tandara-nube: the cloud service as a program.
 //   tandara-nube --datos DIR --puerto N [--direccion A] [--interfaz DIR] [--demo]
+//   tandara-nube --procedimientos   (the procedure registry as JSON, for the interface's build)
 #include "demo/semilla.hpp"
+#include "rpc/exportar.hpp"
 #include "servicio.hpp"
 
 #include <pthread.h>
@@ -15,7 +17,8 @@
 namespace {
 
 void ayuda() {
-  std::cout << "Uso: tandara-nube --datos CARPETA [--puerto N] [--direccion IP] [--interfaz CARPETA] [--demo]\n\n"
+  std::cout << "Uso: tandara-nube --datos CARPETA [--puerto N] [--direccion IP] [--interfaz CARPETA] [--demo]\n"
+               "     tandara-nube --procedimientos\n\n"
                "Ajustes (ajustes.json en la carpeta de datos o variables TANDARA_NUBE_<NOMBRE>):\n";
   for (const auto& [n, d] : nube::descripcionDeAjustes()) std::cout << "  " << n << ": " << d << "\n";
 }
@@ -48,6 +51,10 @@ int main(int argc, char** argv) {
     else if (a == "--direccion") forzados["direccion"] = siguiente();
     else if (a == "--interfaz") interfaz = siguiente();
     else if (a == "--demo") forzados["demo"] = "1";
+    else if (a == "--procedimientos") {
+      std::cout << nube::descripcionDeProcedimientos().dump(1) << std::endl;
+      return 0;
+    }
     else if (a == "--ayuda" || a == "--help" || a == "-h") {
       ayuda();
       return 0;

@@ -71,7 +71,7 @@ describe('armazón de la aplicación', { concurrency: false }, () => {
     await mirar(p, 'armazon-ancho-claro');
 
     await irA(p, '/clientes/17');
-    await p.getByText('Clientes: módulo en construcción').waitFor();
+    await p.getByRole('region', { name: 'Expediente del cliente' }).waitFor();
     assert.deepEqual(await resaltados(nav), ['Clientes']);
     assert.equal(await titulo(p), 'Clientes');
 

@@ -27,7 +27,9 @@ export function crearCasa(prefijo) {
         ...entornoExtra,
       };
       return new Promise((resolve, reject) => {
-        const proceso = spawn(sonda, [cuerpo], { env: entorno });
+        // A group of its own, so WebKit's helper processes end with it instead of writing
+        // their caches into the home folder while it is being removed.
+        const proceso = spawn(sonda, [cuerpo], { env: entorno, detached: true });
         let salida = '';
         let errores = '';
         proceso.stdout.on('data', (d) => (salida += d));
@@ -35,14 +37,19 @@ export function crearCasa(prefijo) {
         const plazo = setTimeout(() => proceso.kill('SIGKILL'), 120_000);
         proceso.on('exit', () => {
           clearTimeout(plazo);
+          try {
+            process.kill(-proceso.pid, 'SIGKILL');
+          } catch {
+            // the group already ended
+          }
           const linea = salida.split('\n').find((l) => l.startsWith('OK ') || l.startsWith('ERROR '));
           if (!linea?.startsWith('OK ')) reject(new Error(`la ventana respondió: ${salida}\n${errores}`));
           else resolve({ valor: JSON.parse(linea.slice(3)), salida });
         });
       });
     },
-    // WebKit's helper processes outlive the window for a moment and keep writing their caches
-    // under the home: it is removed once none of them is left.
+    // Should a helper of the home still be about (one that left the program's group), the home
+    // is removed once none of them is left.
     async borrar(plazo = 30_000) {
       const marca = `HOME=${casa}\0`;
       const vivos = () =>

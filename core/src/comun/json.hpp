@@ -74,8 +74,12 @@ template <typename T> struct adl_serializer<std::optional<T>> {
 #define NUCLEO_ESCRIBIR_CAMPO(campo) j[#campo] = v.campo;
 #define NUCLEO_LEER_CAMPO(campo) ::nucleo::leerCampo(j, #campo, v.campo);
 
+#define NUCLEO_VISITAR_CAMPO(campo) visita(#campo, v.campo);
+
 // Declares to_json/from_json for a record with the given fields (field names are the
-// system's names, so the JSON keys match what the interface and the service use).
+// system's names, so the JSON keys match what the interface and the service use), and
+// the record's own description (its name and a walk over its fields), from which the
+// module's TypeScript declarations are generated.
 #define NUCLEO_REGISTRO(Tipo, ...)                                                  \
   inline void to_json(::nucleo::Json& j, const Tipo& v) {                          \
     j = ::nucleo::Json::object();                                                   \
@@ -83,4 +87,11 @@ template <typename T> struct adl_serializer<std::optional<T>> {
   }                                                                                 \
   inline void from_json(const ::nucleo::Json& j, Tipo& v) {                        \
     NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NUCLEO_LEER_CAMPO, __VA_ARGS__))       \
+  }                                                                                 \
+  [[maybe_unused]] inline constexpr const char* nombreDeRegistro(const Tipo*) { return #Tipo; } \
+  template <typename Visita> void visitarCampos(Tipo& v, Visita&& visita) {         \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NUCLEO_VISITAR_CAMPO, __VA_ARGS__))    \
+  }                                                                                 \
+  template <typename Visita> void visitarCampos(const Tipo& v, Visita&& visita) {   \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NUCLEO_VISITAR_CAMPO, __VA_ARGS__))    \
   }

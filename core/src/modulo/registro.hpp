@@ -20,4 +20,13 @@ const std::map<std::string, Json, std::less<>>& constantes();
 // Calls a rule by name; unknown names throw std::invalid_argument.
 Json llamarRegla(std::string_view nombre, const Json& args);
 
+// The same rules over JSON text (an array of arguments in, the answer out), by name order;
+// the wasm module calls them by their position in this list.
+struct ReglaDeTexto {
+  std::string_view nombre;
+  std::string (*llamar)(std::string_view argumentos);
+};
+const std::vector<ReglaDeTexto>& reglasDeTexto();
+std::string llamarReglaTexto(std::string_view nombre, std::string_view argumentos);
+
 }  // namespace nucleo

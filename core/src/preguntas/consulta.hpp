@@ -1,8 +1,8 @@
 #pragma once
 // What every answer builder reads: the question, the data, the range with its evaluation
 // and marks, and the record lists the answers are based on.
-#include "preguntas/patrones.hpp"
-#include "preguntas/respuesta.hpp"
+#include "lenguaje/patrones.hpp"
+#include "lenguaje/respuesta.hpp"
 
 #include <functional>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "analisis/pestanas.hpp"
 #include "comun/texto.hpp"
-#include "preguntas/normalizar.hpp"
+#include "lenguaje/normalizar.hpp"
 #include "preguntas/responder.hpp"
 #include "renovacion/propuesta.hpp"
 

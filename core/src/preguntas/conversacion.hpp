@@ -1,7 +1,7 @@
 #pragma once
 // One exchange of the questions tab: the follow-up merge with the remembered renewal
 // question, the answer, and which renewal question is remembered next.
-#include "preguntas/respuesta.hpp"
+#include "lenguaje/respuesta.hpp"
 
 #include <optional>
 #include <string>

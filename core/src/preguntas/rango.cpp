@@ -1,7 +1,7 @@
 #include "preguntas/rango.hpp"
 
 #include "calendario/fechas.hpp"
-#include "preguntas/normalizar.hpp"
+#include "lenguaje/normalizar.hpp"
 
 #include <algorithm>
 #include <cstdio>

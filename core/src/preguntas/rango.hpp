@@ -1,7 +1,7 @@
 #pragma once
 // The date range a question names: explicit dates, days and months written in Spanish,
 // and named periods ("este mes", "la semana pasada", "últimos 3 meses", ...).
-#include "preguntas/respuesta.hpp"
+#include "lenguaje/respuesta.hpp"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "preguntas/consulta.hpp"
 #include "preguntas/intenciones.hpp"
-#include "preguntas/normalizar.hpp"
+#include "lenguaje/normalizar.hpp"
 #include "preguntas/rango.hpp"
 #include "preguntas/temas.hpp"
 #include "renovacion/propuesta.hpp"

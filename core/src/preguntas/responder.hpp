@@ -2,7 +2,7 @@
 // The whole path of a question about the selected client: normalise it, refuse orders and
 // other clients, send renewal questions to the renewal review, find its date range, then
 // the topic answers and the remaining intents.
-#include "preguntas/respuesta.hpp"
+#include "lenguaje/respuesta.hpp"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "credito/condiciones.hpp"
 #include "dinero/moneda.hpp"
 #include "preguntas/consulta.hpp"
-#include "preguntas/normalizar.hpp"
+#include "lenguaje/normalizar.hpp"
 #include "preguntas/plazos.hpp"
 #include "renovacion/propuesta.hpp"
 #include "renovacion/revision.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // Topic answers: a question may touch several topics (rating, bureau, late amount, misses,
 // payments, ...); each topic it matches adds one section to a combined answer.
-#include "preguntas/respuesta.hpp"
+#include "lenguaje/respuesta.hpp"
 
 #include <optional>
 #include <string>

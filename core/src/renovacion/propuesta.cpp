@@ -1,8 +1,8 @@
 #include "renovacion/propuesta.hpp"
 
 #include "dinero/moneda.hpp"
-#include "preguntas/normalizar.hpp"
-#include "preguntas/patrones.hpp"
+#include "lenguaje/normalizar.hpp"
+#include "lenguaje/patrones.hpp"
 
 #include <cmath>
 #include <regex>

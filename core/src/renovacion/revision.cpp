@@ -3,8 +3,8 @@
 #include "credito/calificacion.hpp"
 #include "credito/condiciones.hpp"
 #include "dinero/moneda.hpp"
-#include "preguntas/normalizar.hpp"
-#include "preguntas/patrones.hpp"
+#include "lenguaje/normalizar.hpp"
+#include "lenguaje/patrones.hpp"
 #include "renovacion/propuesta.hpp"
 
 #include <algorithm>

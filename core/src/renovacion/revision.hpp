@@ -2,7 +2,7 @@
 // The answer to a renewal question: the risk signals in the marks, the proposal as it was
 // understood, a simulation of its instalment and what the records cannot show. It never
 // approves or rejects a credit.
-#include "preguntas/respuesta.hpp"
+#include "lenguaje/respuesta.hpp"
 
 #include <optional>
 #include <string>

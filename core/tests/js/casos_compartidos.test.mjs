@@ -18,7 +18,9 @@ for (const archivo of readdirSync(carpeta).filter((n) => n.endsWith('.json')).so
       for (const previa of caso.antes ?? []) nucleo[previa.regla](...(previa.args ?? []));
       assert.equal(typeof nucleo[caso.regla], 'function', `${contexto}: la regla no está exportada`);
       if ('error' in caso) {
-        assert.throws(() => nucleo[caso.regla](...caso.args), undefined, contexto);
+        // `error: true` asks only for a refusal; a text also fixes its message.
+        const esperado = typeof caso.error === 'string' ? { message: caso.error } : undefined;
+        assert.throws(() => nucleo[caso.regla](...caso.args), esperado, contexto);
         continue;
       }
       assert.deepEqual(nucleo[caso.regla](...caso.args), caso.espera, contexto);

@@ -4,6 +4,7 @@
 #include "calendario/fechas.hpp"
 #include "comun/tiempo.hpp"
 #include "credito/condiciones.hpp"
+#include "libro/captura.hpp"
 #include "libro/cuenta.hpp"
 #include "libro/dinero.hpp"
 
@@ -26,7 +27,9 @@ int cerrarPeriodo(Conexion& db, const Negocio& n, const std::string& desde, cons
       "SELECT id FROM clientes WHERE empresa_id = ? AND estado_credito = 'Activo' AND saldo_actual > 0 ORDER BY id",
       {n.id});
   for (const auto& fila : ids) {
-    auto cuenta = cargarCuenta(db, n.id, fila.entero("id"));
+    // The misses go after everything stored: the replay starts from the stored balances.
+    auto cuenta = cargarCuentaReciente(db, n.id, fila.entero("id"),
+                                       {.lugar = hasta, .desdeFecha = std::min(desde, n.inicioDe(hoy))});
     if (!cuenta) continue;
     auto& c = *cuenta;
     // Only cycles that had started by the end of the period.
@@ -46,25 +49,13 @@ int cerrarPeriodo(Conexion& db, const Negocio& n, const std::string& desde, cons
     const Json antes = Json{{"estado_credito", k.estado}, {"saldo_actual", nucleo::deCentavos(k.saldo)}};
     std::vector<long long> nuevos;
     for (const auto& fecha : pendientes) {
-      RegistroLibro r;
-      r.id = siguienteId(db, n.id, "pagos");
-      r.fecha = fecha;
-      r.fechaOrden = hasta;
-      r.secuencia = siguienteSecuencia(db, n.id);
-      r.estado = "Falta";
-      c.registros.push_back(r);
-      DatosRegistro dr;
-      dr.fechaRecepcion = hasta;
-      dr.capturadoPor = CAPTURA_AUTOMATICA;
-      dr.origen = "cierre";
-      c.datos.push_back(dr);
-      c.registrosNuevos.push_back({r.id, Json{{"fecha_recepcion", hasta},
-                                              {"capturado_por", CAPTURA_AUTOMATICA},
-                                              {"capturado_en", instante},
-                                              {"registrado_en", instante},
-                                              {"origen", "cierre"},
-                                              {"pago_minimo_aplicado", k.pagoMinimo}}});
-      nuevos.push_back(r.id);
+      Captura falta;
+      falta.estado = "Falta";
+      falta.fecha = fecha;
+      falta.recepcion = hasta;
+      falta.capturadoEn = instante;
+      falta.origen = "cierre";
+      nuevos.push_back(agregarCaptura(c, db, falta, CAPTURA_AUTOMATICA, instante));
     }
     asentar(c, n, hoy);
     guardarCuenta(db, c);

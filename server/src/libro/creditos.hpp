@@ -21,8 +21,6 @@ struct CreditoNuevo {
   std::optional<std::string> entrega;  // Efectivo, Transferencia, Mercancía; none for system credits
 };
 
-// Reads and checks the credit form's record, with the form's own refusals.
-CreditoNuevo leerCreditoNuevo(const Json& credito, const std::string& hoy);
 // Capital plus the initial interest, by the core's rule.
 Centavos totalDe(Centavos capital, const std::string& interesTipo, Centavos interesValor);
 
@@ -31,7 +29,6 @@ struct AbonoEntrega {
   std::string forma;
   bool cubrePrimerCobro = false;
 };
-AbonoEntrega leerAbono(const Json& abono, const Operacion& op, Centavos total, const std::string& mensajeMonto);
 
 // Adds the credit (and its cash row when money left the box) to the account.
 CreditoLibro& agregarCredito(Cuenta& c, const Operacion& op, const CreditoNuevo& k, std::optional<std::string> notas,

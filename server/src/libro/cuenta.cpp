@@ -1,5 +1,8 @@
 #include "libro/cuenta.hpp"
 
+#include "comun/error.hpp"
+#include "libro/filas.hpp"
+
 #include "calendario/fechas.hpp"
 #include "credito/condiciones.hpp"
 
@@ -13,54 +16,14 @@ using nube::datos::Fila;
 
 namespace {
 
-Reparto repartoDe(const Json& j) {
-  Reparto r;
-  if (!j.is_array()) return r;
-  for (const auto& e : j) r.push_back({e.value("disposicion_id", 0LL), e.value("monto", 0LL)});
-  return r;
+template <class V>
+long long posicion(const V& v, long long id) {
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].id == id) return static_cast<long long>(i);
+  return -1;
 }
-
-Json repartoJson(const Reparto& r) {
-  Json a = Json::array();
-  for (const auto& [id, m] : r) a.push_back({{"disposicion_id", id}, {"monto", m}});
-  return a;
-}
-
-void insertar(Conexion& db, const std::string& tabla, const Json& fila) {
-  std::string columnas, marcas;
-  nube::datos::Parametros valores;
-  for (auto it = fila.begin(); it != fila.end(); ++it) {
-    if (!columnas.empty()) columnas += ", ", marcas += ", ";
-    columnas += it.key();
-    marcas += "?";
-    valores.push_back(it.value());
-  }
-  db.ejecutar("INSERT INTO " + tabla + " (" + columnas + ") VALUES (" + marcas + ")", valores);
-}
-
-void actualizar(Conexion& db, const std::string& tabla, const Json& cambios, const std::string& empresa, long long id) {
-  if (cambios.empty()) return;
-  std::string asignaciones;
-  nube::datos::Parametros valores;
-  for (auto it = cambios.begin(); it != cambios.end(); ++it) {
-    if (!asignaciones.empty()) asignaciones += ", ";
-    asignaciones += it.key() + " = ?";
-    valores.push_back(it.value());
-  }
-  valores.push_back(empresa);
-  valores.push_back(id);
-  db.ejecutar("UPDATE " + tabla + " SET " + asignaciones + " WHERE empresa_id = ? AND id = ?", valores);
-}
-
-std::optional<std::string> opcional(const Fila& f, const char* c) { return f.textoOpcional(c); }
 
 }  // namespace
-
-Json cargosJson(const std::vector<CargoCredito>& cargos) {
-  Json a = Json::array();
-  for (const auto& c : cargos) a.push_back({{"disposicion_id", c.disposicion}, {"interes", c.interes}, {"mora", c.mora}});
-  return a;
-}
 
 RegistroLibro* Cuenta::registro(long long id) {
   for (auto& r : registros)
@@ -69,9 +32,25 @@ RegistroLibro* Cuenta::registro(long long id) {
 }
 
 DatosRegistro* Cuenta::datosDe(long long id) {
-  for (size_t i = 0; i < registros.size(); ++i)
-    if (registros[i].id == id) return &datos[i];
-  return nullptr;
+  auto i = posicion(registros, id);
+  return i < 0 ? nullptr : &datos[i];
+}
+
+DatosCredito* Cuenta::datosDeCredito(long long id) {
+  auto i = posicion(creditos, id);
+  return i < 0 ? nullptr : &datosCreditos[i];
+}
+
+const DatosMovimiento* Cuenta::datosDeMovimiento(long long id) const {
+  auto i = posicion(movimientos, id);
+  return i < 0 ? nullptr : &datosMovimientos[i];
+}
+
+Reparto Cuenta::todoACero() const {
+  Reparto r;
+  for (const auto& cr : creditos)
+    if (cr.saldo > 0 && cr.estado == "Activa") r.push_back({cr.id, -cr.saldo});
+  return r;
 }
 
 CreditoLibro* Cuenta::credito(long long id) {
@@ -102,108 +81,135 @@ std::set<std::string> Cuenta::fechasOcupadas() const {
   return s;
 }
 
-std::optional<Cuenta> cargarCuenta(Conexion& db, const std::string& empresa, long long id) {
+namespace {
+
+// The client row, or nothing.
+std::optional<Cuenta> cuentaDe(Conexion& db, const std::string& empresa, long long id) {
   auto f = db.una("SELECT * FROM clientes WHERE empresa_id = ? AND id = ?", {empresa, id});
   if (!f) return std::nullopt;
   Cuenta c;
   c.empresa = empresa;
-  auto& k = c.cliente;
-  k.id = id;
-  k.nombre = f->texto("nombre");
-  k.telefono = opcional(*f, "telefono");
-  k.estado = f->texto("estado_credito");
-  k.saldo = f->entero("saldo_actual");
-  k.proximaFecha = opcional(*f, "proxima_fecha");
-  k.frecuencia = f->texto("frecuencia_pago");
-  k.inicioCredito = opcional(*f, "fecha_inicio_credito");
-  k.pagoMinimo = f->entero("pago_minimo");
-  k.interesTipo = f->texto("interes_tipo");
-  k.interesValor = f->entero("interes_valor");
-  k.interesFrecuencia = f->texto("interes_frecuencia");
-  k.moraTipo = f->texto("mora_tipo");
-  k.moraValor = f->entero("mora_valor");
-  k.montoBuro = f->entero("monto_buro");
-  k.fechaBuro = opcional(*f, "fecha_buro");
-  k.fechaLiquidado = opcional(*f, "fecha_liquidado");
-  k.pausaDesde = opcional(*f, "cobros_pausados_desde");
-  k.pausaHasta = opcional(*f, "cobros_pausados_hasta");
-  k.motivoPausa = opcional(*f, "motivo_pausa");
-  k.vecesBuro = static_cast<int>(f->entero("veces_buro"));
-  k.ancla = opcional(*f, "ancla_cobro");
-  k.revision = f->entero("revision_cuenta");
+  c.cliente = tablaClientes().leer(*f).ficha;
+  return c;
+}
 
+void cargarCreditosYMovimientos(Conexion& db, Cuenta& c) {
   for (const auto& d : db.consultar("SELECT * FROM disposiciones WHERE empresa_id = ? AND cliente_id = ? ORDER BY id",
-                                    {empresa, id})) {
-    CreditoLibro cr;
-    cr.id = d.entero("id");
-    cr.fecha = d.texto("fecha");
-    cr.fechaOrden = d.texto("fecha_orden");
-    cr.secuencia = d.entero("secuencia");
-    cr.montoTotal = d.entero("monto_total");
-    cr.interesTipo = d.texto("interes_tipo");
-    cr.interesValor = d.entero("interes_valor");
-    cr.interesFrecuencia = d.texto("interes_frecuencia");
-    cr.moraTipo = d.texto("mora_tipo");
-    cr.moraValor = d.entero("mora_valor");
-    cr.estado = d.texto("estado");
-    cr.saldo = d.entero("saldo_pendiente");
-    c.creditos.push_back(cr);
-    c.notasCredito.push_back(d.texto("notas"));
-  }
-  std::map<long long, Reparto> asignaciones;
-  for (const auto& a : db.consultar(
-           "SELECT pago_id, disposicion_id, monto FROM asignaciones_abono WHERE empresa_id = ? AND pago_id IN "
-           "(SELECT id FROM pagos WHERE empresa_id = ? AND cliente_id = ?) ORDER BY pago_id, disposicion_id",
-           {empresa, empresa, id}))
-    asignaciones[a.entero("pago_id")].push_back({a.entero("disposicion_id"), a.entero("monto")});
-  for (const auto& p : db.consultar("SELECT * FROM pagos WHERE empresa_id = ? AND cliente_id = ? ORDER BY id",
-                                    {empresa, id})) {
-    RegistroLibro r;
-    r.id = p.entero("id");
-    r.fecha = p.texto("fecha");
-    r.fechaOrden = p.texto("fecha_orden");
-    r.secuencia = p.entero("secuencia");
-    r.estado = p.texto("estado");
-    r.monto = p.entero("monto_abonado");
-    r.abonoInicial = p.entero("abono_inicial") != 0;
-    r.cubrePrimerCobro = p.entero("cubre_primer_cobro") != 0;
-    if (!p.nulo("abono_disposicion_id")) r.abonoDisposicion = p.entero("abono_disposicion_id");
-    r.eraBuro = p.entero("era_buro") != 0;
-    r.legado = p.entero("legado") != 0;
-    r.anulado = !p.nulo("anulado_en");
-    for (const auto& e : p.json("cargos"))
-      r.cargos.push_back({e.value("disposicion_id", 0LL), e.value("interes", 0LL), e.value("mora", 0LL)});
-    r.asignaciones = asignaciones[r.id];
-    r.saldoAntes = p.entero("saldo_antes");
-    r.saldoDespues = p.entero("saldo_despues");
-    c.registros.push_back(r);
-    DatosRegistro dr;
-    dr.fechaRecepcion = opcional(p, "fecha_recepcion");
-    dr.capturadoPor = opcional(p, "capturado_por");
-    dr.capturadoEn = opcional(p, "capturado_en");
-    dr.registradoEn = opcional(p, "registrado_en");
-    dr.corregidoPor = opcional(p, "corregido_por");
-    dr.motivoCorreccion = opcional(p, "motivo_correccion");
-    dr.formaPago = opcional(p, "forma_pago");
-    if (!p.nulo("pago_minimo_aplicado")) dr.pagoMinimoAplicado = p.entero("pago_minimo_aplicado");
-    dr.origen = p.texto("origen");
-    dr.bajoMinimo = p.entero("bajo_minimo") != 0;
-    c.datos.push_back(dr);
+                                    {c.empresa, c.cliente.id})) {
+    FilaCredito fc = tablaCreditos().leer(d);
+    c.creditosGuardados[fc.credito.id] = {fc.credito.saldo, fc.credito.estado};
+    c.creditos.push_back(std::move(fc.credito));
+    c.datosCreditos.push_back(std::move(fc.datos));
   }
   for (const auto& m : db.consultar("SELECT * FROM movimientos_cuenta WHERE empresa_id = ? AND cliente_id = ? ORDER BY id",
-                                    {empresa, id})) {
-    MovimientoLibro mv;
-    mv.id = m.entero("id");
-    mv.fecha = m.texto("fecha").substr(0, 10);
-    mv.secuencia = m.entero("secuencia");
-    mv.estructural = m.entero("estructural") != 0;
-    mv.reparteAbono = m.entero("reparte_abono") != 0;
-    mv.reiniciaIntereses = m.entero("reinicia_intereses") != 0;
-    mv.monto = m.entero("monto");
-    mv.efectos = repartoDe(m.json("efectos"));
-    c.movimientos.push_back(mv);
-    c.tiposMovimiento.push_back(m.texto("tipo"));
-    if (m.texto("tipo") == "Crédito inicial") c.inicioCiclo = std::max(c.inicioCiclo, mv.secuencia);
+                                    {c.empresa, c.cliente.id})) {
+    FilaMovimiento fm = tablaMovimientos().leer(m);
+    if (fm.datos.tipo == "Crédito inicial") c.inicioCiclo = std::max(c.inicioCiclo, fm.movimiento.secuencia);
+    c.movimientos.push_back(std::move(fm.movimiento));
+    c.datosMovimientos.push_back(std::move(fm.datos));
+  }
+}
+
+// The client's records that `donde` selects (with its parameters after the business and the
+// client), each with its spread over credits, in id order.
+template <class F>
+void cargarRegistros(Conexion& db, Cuenta& c, const std::string& donde, nube::datos::Parametros extra, F&& alLeer) {
+  nube::datos::Parametros p{c.empresa, c.cliente.id};
+  p.insert(p.end(), extra.begin(), extra.end());
+  for (const auto& f : db.consultar(
+           "SELECT p.*, (SELECT json_group_array(json_array(a.disposicion_id, a.monto)) FROM (SELECT disposicion_id, "
+           "monto FROM asignaciones_abono WHERE empresa_id = p.empresa_id AND pago_id = p.id ORDER BY disposicion_id) a) "
+           "AS reparto FROM pagos p WHERE p.empresa_id = ? AND p.cliente_id = ?" + donde + " ORDER BY p.id",
+           p)) {
+    FilaPago fp = tablaPagos().leer(f);
+    for (const auto& x : f.json("reparto")) fp.registro.asignaciones.push_back({x[0].get<long long>(), x[1].get<long long>()});
+    alLeer(fp.registro);
+    c.registros.push_back(std::move(fp.registro));
+    c.datos.push_back(std::move(fp.datos));
+  }
+}
+
+}  // namespace
+
+std::optional<Cuenta> cargarCuenta(Conexion& db, const std::string& empresa, long long id) {
+  auto c = cuentaDe(db, empresa, id);
+  if (!c) return std::nullopt;
+  cargarCreditosYMovimientos(db, *c);
+  cargarRegistros(db, *c, "", {}, [](const RegistroLibro&) {});
+  return c;
+}
+
+std::optional<Cuenta> cargarCuentaReciente(Conexion& db, const std::string& empresa, long long id,
+                                           const Ventana& v) {
+  auto c = cuentaDe(db, empresa, id);
+  if (!c) return std::nullopt;
+  long long recientes = std::max(v.recientes * 4, std::max(v.historiaCorta, 1));
+  auto umbral = [&] {
+    auto u = db.valor("SELECT id FROM pagos WHERE empresa_id = ? AND cliente_id = ? ORDER BY id DESC LIMIT 1 OFFSET ?",
+                      {empresa, id, recientes - 1});
+    return u.is_number() ? u.get<long long>() : 0;
+  };
+  long long desdeId = umbral();
+  cargarCreditosYMovimientos(db, *c);
+  if (desdeId == 0) {
+    cargarRegistros(db, *c, "", {}, [](const RegistroLibro&) {});
+    return c;
+  }
+  BaseReproduccion base;
+  auto despues = [&](const std::string& fechaOrden, long long secuencia) {
+    if (std::tie(fechaOrden, secuencia) > std::tie(base.fechaOrden, base.secuencia))
+      base.fechaOrden = fechaOrden, base.secuencia = secuencia;
+  };
+  for (const auto& cr : c->creditos) despues(cr.fechaOrden, cr.secuencia);
+  for (const auto& m : c->movimientos) despues(m.fecha, m.secuencia);
+  if (auto u = db.una("SELECT fecha_orden, secuencia FROM pagos WHERE empresa_id = ? AND cliente_id = ? "
+                      "ORDER BY fecha_orden DESC, secuencia DESC LIMIT 1",
+                      {empresa, id}))
+    despues(u->texto("fecha_orden"), u->entero("secuencia"));
+  if (base.fechaOrden > v.lugar) {
+    c->creditos.clear(), c->datosCreditos.clear(), c->movimientos.clear(), c->datosMovimientos.clear();
+    c->creditosGuardados.clear();
+    c->inicioCiclo = 0;
+    cargarCreditosYMovimientos(db, *c);
+    cargarRegistros(db, *c, "", {}, [](const RegistroLibro&) {});
+    return c;
+  }
+
+  // The stored state after the last event: each credit's balance, and the last collection
+  // that charged its interest (the credit's date, then every counting record of a client
+  // outside the bureau after the credit, and every restart of interest after it).
+  for (const auto& cr : c->creditos) {
+    base.saldo[cr.id] = cr.saldo;
+    std::string puntero = cr.fecha;
+    // Read down the client's collection dates from the latest: the first that counts ends it.
+    auto ultimo = db.valor(
+        "SELECT fecha FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND anulado_en IS NULL AND era_buro = 0 "
+        "AND NOT (abono_inicial <> 0 AND cubre_primer_cobro = 0) AND (+fecha_orden > ? OR (+fecha_orden = ? AND secuencia > ?)) "
+        "ORDER BY fecha DESC LIMIT 1",
+        {empresa, id, cr.fechaOrden, cr.fechaOrden, cr.secuencia});
+    if (ultimo.is_string()) puntero = std::max(puntero, ultimo.get<std::string>());
+    for (const auto& m : c->movimientos)
+      if (m.reiniciaIntereses && std::tie(m.fecha, m.secuencia) > std::tie(cr.fechaOrden, cr.secuencia))
+        puntero = std::max(puntero, m.fecha);
+    base.puntero[cr.id] = puntero;
+  }
+  c->base = std::move(base);
+  c->completa = false;
+
+  // The records asked for: by collection date, and the latest by id; each half on its own index.
+  for (;;) {
+    c->registros.clear();
+    c->datos.clear();
+    int encontrados = 0;
+    cargarRegistros(db, *c,
+                    " AND p.id IN (SELECT id FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND fecha >= ? UNION "
+                    "SELECT id FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND id >= ?)",
+                    {empresa, id, v.desdeFecha, empresa, id, desdeId}, [&](const RegistroLibro& r) {
+                      if (r.id >= desdeId && v.cuenta && v.cuenta(r)) ++encontrados;
+                    });
+    if (encontrados >= v.recientes || desdeId == 0) break;
+    recientes *= 4;
+    desdeId = umbral();
   }
   return c;
 }
@@ -234,8 +240,10 @@ Asiento asentar(Cuenta& c, const Negocio& n, const std::string& hoy) {
   Asiento a;
   a.estadoAntes = c.cliente.estado;
   a.saldoAntes = c.cliente.saldo;
-  a.recalculo = recalcular(c.creditos, c.registros, c.movimientos);
+  a.recalculo = recalcular(c.creditos, c.registros, c.movimientos, c.base ? &*c.base : nullptr);
   c.recalculados = a.recalculo.registrosCambiados;
+  c.registrosRecalculados.insert(a.recalculo.registrosCambiados.begin(), a.recalculo.registrosCambiados.end());
+  c.movimientosRecalculados.insert(a.recalculo.movimientosCambiados.begin(), a.recalculo.movimientosCambiados.end());
   auto& k = c.cliente;
   k.saldo = a.recalculo.saldo;
   if ((k.estado == "Activo" || k.estado == "Buro") && k.saldo == 0) {
@@ -246,6 +254,12 @@ Asiento asentar(Cuenta& c, const Negocio& n, const std::string& hoy) {
     k.fechaLiquidado.reset();
   }
   k.proximaFecha = proximaFecha(c, n, hoy);
+  return a;
+}
+
+Asiento asentarValido(Cuenta& c, const Negocio& n, const std::string& hoy) {
+  Asiento a = asentar(c, n, hoy);
+  if (!a.recalculo.valido) throw nube::Rechazo(a.recalculo.error);
   return a;
 }
 
@@ -261,117 +275,56 @@ long long siguienteSecuencia(Conexion& db, const std::string& empresa) { return 
 
 void guardarCuenta(Conexion& db, Cuenta& c) {
   const auto& e = c.empresa;
-  auto esNuevo = [](const auto& lista, long long id) {
-    for (const auto& [i, _] : lista)
-      if (i == id) return true;
-    return false;
-  };
-  for (const auto& [id, extra] : c.creditosNuevos) {
-    const CreditoLibro* cr = c.credito(id);
-    Json fila = extra;
-    fila["empresa_id"] = e;
-    fila["id"] = id;
-    fila["cliente_id"] = c.cliente.id;
-    fila["fecha"] = cr->fecha;
-    fila["fecha_orden"] = cr->fechaOrden;
-    fila["secuencia"] = cr->secuencia;
-    fila["monto_total"] = cr->montoTotal;
-    fila["interes_tipo"] = cr->interesTipo;
-    fila["interes_valor"] = cr->interesValor;
-    fila["interes_frecuencia"] = cr->interesFrecuencia;
-    fila["mora_tipo"] = cr->moraTipo;
-    fila["mora_valor"] = cr->moraValor;
-    fila["estado"] = cr->estado;
-    fila["saldo_pendiente"] = cr->saldo;
-    insertar(db, "disposiciones", fila);
+  const long long cliente = c.cliente.id;
+  for (size_t i = 0; i < c.creditos.size(); ++i) {
+    const FilaCredito fila{e, cliente, c.creditos[i], c.datosCreditos[i]};
+    const long long id = c.creditos[i].id;
+    if (c.creditosNuevos.count(id)) {
+      tablaCreditos().insertar(db, fila);
+      continue;
+    }
+    auto guardado = c.creditosGuardados.find(id);
+    const bool recalculado = guardado == c.creditosGuardados.end() ||
+                             guardado->second != std::pair(c.creditos[i].saldo, c.creditos[i].estado);
+    if (c.creditosTocados.count(id)) tablaCreditos().actualizar(db, fila, Escritura::siempre, e, id);
+    else if (recalculado) tablaCreditos().actualizar(db, fila, Escritura::reproducida, e, id);
   }
-  for (const auto& cr : c.creditos)
-    if (!esNuevo(c.creditosNuevos, cr.id))
-      db.ejecutar("UPDATE disposiciones SET saldo_pendiente = ?, estado = ? WHERE empresa_id = ? AND id = ? AND "
-                  "(saldo_pendiente <> ? OR estado <> ?)",
-                  {cr.saldo, cr.estado, e, cr.id, cr.saldo, cr.estado});
-
-  for (const auto& [id, extra] : c.movimientosNuevos) {
-    const MovimientoLibro* m = nullptr;
-    for (const auto& x : c.movimientos)
-      if (x.id == id) m = &x;
-    Json fila = extra;
-    fila["empresa_id"] = e;
-    fila["id"] = id;
-    fila["cliente_id"] = c.cliente.id;
-    if (!fila.contains("fecha")) fila["fecha"] = m->fecha;
-    fila["secuencia"] = m->secuencia;
-    fila["monto"] = m->monto;
-    fila["estructural"] = m->estructural;
-    fila["reparte_abono"] = m->reparteAbono;
-    fila["reinicia_intereses"] = m->reiniciaIntereses;
-    fila["efectos"] = repartoJson(m->efectos).dump();
-    insertar(db, "movimientos_cuenta", fila);
+  for (size_t i = 0; i < c.movimientos.size(); ++i) {
+    const FilaMovimiento fila{e, cliente, c.movimientos[i], c.datosMovimientos[i]};
+    const long long id = c.movimientos[i].id;
+    if (c.movimientosNuevos.count(id)) tablaMovimientos().insertar(db, fila);
+    else if (c.movimientosRecalculados.count(id)) tablaMovimientos().actualizar(db, fila, Escritura::reproducida, e, id);
   }
-  for (const auto& m : c.movimientos)
-    if (!esNuevo(c.movimientosNuevos, m.id))
-      db.ejecutar("UPDATE movimientos_cuenta SET efectos = ? WHERE empresa_id = ? AND id = ? AND efectos <> ?",
-                  {repartoJson(m.efectos).dump(), e, m.id, repartoJson(m.efectos).dump()});
-
-  auto escribirAsignaciones = [&](const RegistroLibro& r) {
-    db.ejecutar("DELETE FROM asignaciones_abono WHERE empresa_id = ? AND pago_id = ?", {e, r.id});
+  auto escribirAsignaciones = [&](const RegistroLibro& r, bool nuevo) {
+    if (!nuevo) db.ejecutar("DELETE FROM asignaciones_abono WHERE empresa_id = ? AND pago_id = ?", {e, r.id});
+    if (r.anulado) return;
     for (const auto& [disp, monto] : r.asignaciones)
       db.ejecutar("INSERT INTO asignaciones_abono (empresa_id, pago_id, disposicion_id, monto) VALUES (?, ?, ?, ?)",
                   {e, r.id, disp, monto});
   };
-  for (const auto& [id, extra] : c.registrosNuevos) {
-    const RegistroLibro* r = c.registro(id);
-    Json fila = extra;
-    fila["empresa_id"] = e;
-    fila["id"] = id;
-    fila["cliente_id"] = c.cliente.id;
-    fila["fecha"] = r->fecha;
-    fila["fecha_orden"] = r->fechaOrden;
-    fila["secuencia"] = r->secuencia;
-    fila["estado"] = r->estado;
-    fila["monto_abonado"] = r->monto;
-    fila["abono_inicial"] = r->abonoInicial;
-    fila["cubre_primer_cobro"] = r->cubrePrimerCobro;
-    if (r->abonoDisposicion) fila["abono_disposicion_id"] = *r->abonoDisposicion;
-    fila["era_buro"] = r->eraBuro;
-    fila["interes_cargado"] = r->interes();
-    fila["mora_cargada"] = r->mora();
-    fila["cargos"] = cargosJson(r->cargos).dump();
-    fila["saldo_antes"] = r->saldoAntes;
-    fila["saldo_despues"] = r->saldoDespues;
-    insertar(db, "pagos", fila);
-    escribirAsignaciones(*r);
+  for (size_t i = 0; i < c.registros.size(); ++i) {
+    const RegistroLibro& r = c.registros[i];
+    const FilaPago fila{e, cliente, r, c.datos[i]};
+    if (c.registrosNuevos.count(r.id)) {
+      tablaPagos().insertar(db, fila);
+      escribirAsignaciones(r, true);
+    } else if (c.registrosTocados.count(r.id) || c.registrosRecalculados.count(r.id)) {
+      tablaPagos().actualizar(db, fila, c.registrosTocados.count(r.id) ? Escritura::siempre : Escritura::reproducida, e,
+                              r.id);
+      escribirAsignaciones(r, false);
+    }
   }
-  // Existing records: those the replay changed and those an operation touched.
-  std::set<long long> cambiados(c.recalculados.begin(), c.recalculados.end());
-  for (const auto& [id, _] : c.registrosCambios) cambiados.insert(id);
-  for (long long id : cambiados) {
-    if (esNuevo(c.registrosNuevos, id)) continue;
-    const RegistroLibro* r = c.registro(id);
-    if (!r) continue;
-    Json cambios = c.registrosCambios.count(id) ? c.registrosCambios[id] : Json::object();
-    cambios["estado"] = r->estado;
-    cambios["monto_abonado"] = r->monto;
-    cambios["interes_cargado"] = r->interes();
-    cambios["mora_cargada"] = r->mora();
-    cambios["cargos"] = cargosJson(r->cargos).dump();
-    cambios["saldo_antes"] = r->saldoAntes;
-    cambios["saldo_despues"] = r->saldoDespues;
-    actualizar(db, "pagos", cambios, e, id);
-    if (r->anulado)
-      db.ejecutar("DELETE FROM asignaciones_abono WHERE empresa_id = ? AND pago_id = ?", {e, r->id});
-    else
-      escribirAsignaciones(*r);
-  }
-  const auto& k = c.cliente;
-  Json cambios = c.clienteCambios;
-  cambios["saldo_actual"] = k.saldo;
-  cambios["estado_credito"] = k.estado;
-  cambios["proxima_fecha"] = k.proximaFecha ? Json(*k.proximaFecha) : Json(nullptr);
-  cambios["fecha_liquidado"] = k.fechaLiquidado ? Json(*k.fechaLiquidado) : Json(nullptr);
-  cambios["revision_cuenta"] = k.revision + 1;
-  actualizar(db, "clientes", cambios, e, k.id);
   c.cliente.revision += 1;
+  tablaClientes().actualizar(db, FilaCliente{e, c.cliente}, Escritura::siempre, e, cliente);
+  // Written once: a second save of the same account only writes what changed after it.
+  c.creditosNuevos.clear();
+  c.movimientosNuevos.clear();
+  c.registrosNuevos.clear();
+  c.creditosTocados.clear();
+  c.registrosTocados.clear();
+  c.registrosRecalculados.clear();
+  c.movimientosRecalculados.clear();
+  for (const auto& cr : c.creditos) c.creditosGuardados[cr.id] = {cr.saldo, cr.estado};
 }
 
 }  // namespace libro

@@ -5,90 +5,82 @@
 #include "datos/base.hpp"
 #include "libro/negocio.hpp"
 #include "libro/recalculo.hpp"
+#include "libro/registros.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <optional>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace libro {
 
 using Json = nlohmann::json;
 
-struct FichaCliente {
-  long long id = 0;
-  std::string nombre;
-  std::optional<std::string> telefono;
-  std::string estado = "Activo";
-  Centavos saldo = 0;
-  std::optional<std::string> proximaFecha;
-  std::string frecuencia = "Semanal";
-  std::optional<std::string> inicioCredito;
-  Centavos pagoMinimo = 0;
-  std::string interesTipo = "Sin interes";
-  Centavos interesValor = 0;
-  std::string interesFrecuencia = "Mensual";
-  std::string moraTipo = "Sin mora";
-  Centavos moraValor = 0;
-  Centavos montoBuro = 0;
-  std::optional<std::string> fechaBuro;
-  std::optional<std::string> fechaLiquidado;
-  std::optional<std::string> pausaDesde;
-  std::optional<std::string> pausaHasta;
-  std::optional<std::string> motivoPausa;
-  int vecesBuro = 0;
-  std::optional<std::string> ancla;
-  long long revision = 0;
-};
-
-// Extra facts of a record that the rules read besides the replay.
-struct DatosRegistro {
-  std::optional<std::string> fechaRecepcion;
-  std::optional<std::string> capturadoPor;
-  std::optional<std::string> capturadoEn;
-  std::optional<std::string> registradoEn;
-  std::optional<std::string> corregidoPor;
-  std::optional<std::string> motivoCorreccion;
-  std::optional<std::string> formaPago;
-  std::optional<Centavos> pagoMinimoAplicado;
-  std::string origen;
-  bool bajoMinimo = false;
-};
-
 struct Cuenta {
   std::string empresa;
   FichaCliente cliente;
   std::vector<CreditoLibro> creditos;
-  std::vector<std::string> notasCredito;   // parallel to creditos
+  std::vector<DatosCredito> datosCreditos;  // parallel to creditos
   std::vector<RegistroLibro> registros;
-  std::vector<DatosRegistro> datos;        // parallel to registros
+  std::vector<DatosRegistro> datos;         // parallel to registros
   std::vector<MovimientoLibro> movimientos;
-  std::vector<std::string> tiposMovimiento;  // parallel to movimientos
-
-  // Rows created in memory, written by guardarCuenta: columns beyond the replayed ones.
-  std::vector<std::pair<long long, Json>> creditosNuevos;
-  std::vector<std::pair<long long, Json>> registrosNuevos;
-  std::vector<std::pair<long long, Json>> movimientosNuevos;
-  std::map<long long, Json> registrosCambios;  // further columns of existing records (corrections, voids)
+  std::vector<DatosMovimiento> datosMovimientos;  // parallel to movimientos
   long long inicioCiclo = 0;  // ledger place of the current cycle's start
-  Json clienteCambios = Json::object();  // further client columns to write
-  std::vector<long long> recalculados;    // existing records the last replay changed
+  // A recent account (cargarCuentaReciente) holds only the records it was asked for and
+  // replays from the stored state; a complete one holds and replays the whole history.
+  bool completa = true;
+  std::optional<BaseReproduccion> base;
+
+  // What guardarCuenta writes: rows created in memory, rows an operation changed, rows the
+  // replays of this call recomputed.
+  std::set<long long> creditosNuevos, registrosNuevos, movimientosNuevos;
+  std::set<long long> creditosTocados, registrosTocados;
+  std::set<long long> registrosRecalculados, movimientosRecalculados;
+  std::map<long long, std::pair<Centavos, std::string>> creditosGuardados;  // balance and state as loaded
+  std::vector<long long> recalculados;  // existing records the last replay changed
 
   RegistroLibro* registro(long long id);
   DatosRegistro* datosDe(long long id);
   CreditoLibro* credito(long long id);
+  DatosCredito* datosDeCredito(long long id);
+  const DatosMovimiento* datosDeMovimiento(long long id) const;
+  // Marks an existing record or credit as changed by the operation (all its columns are written).
+  void tocarRegistro(long long id) { registrosTocados.insert(id); }
+  void tocarCredito(long long id) { creditosTocados.insert(id); }
   // The non-void counting record at a collection date, the latest by id.
   const RegistroLibro* registroEn(const std::string& fecha) const;
   // Whether a record sits before the client's last structural event (its balance was taken).
   bool antesDeEstructural(const std::string& fechaOrden, long long secuencia) const;
   // Collection dates filled in the current cycle.
   std::set<std::string> fechasOcupadas() const;
+  // Movements that bring every active credit to zero (what a structural event settles).
+  Reparto todoACero() const;
 };
 
 std::optional<Cuenta> cargarCuenta(nube::datos::Conexion& db, const std::string& empresa, long long cliente);
+
+// What a change placed at the end of the ledger needs of an account: its credits and
+// movements, the records of collection dates from `desdeFecha` on (which dates are filled),
+// and the latest records by id until `recientes` of them satisfy `cuenta` (a suggestion
+// from recent instalments). New events go after everything stored, so the replay starts
+// from the stored balances and skips the history; its cost does not grow with it. When some
+// stored event lies after `lugar` (the business date of the new events) the complete
+// account is loaded instead.
+struct Ventana {
+  std::string lugar;
+  std::string desdeFecha;
+  int recientes = 0;
+  std::function<bool(const RegistroLibro&)> cuenta;
+  // A history shorter than this is loaded whole: it costs less than its window.
+  int historiaCorta = 20;
+};
+std::optional<Cuenta> cargarCuentaReciente(nube::datos::Conexion& db, const std::string& empresa, long long cliente,
+                                           const Ventana& ventana);
 
 struct Asiento {
   ResultadoRecalculo recalculo;
@@ -98,6 +90,9 @@ struct Asiento {
 
 // Replays the account and settles the client's balance, state and next collection date.
 Asiento asentar(Cuenta& c, const Negocio& n, const std::string& hoy);
+// The same, refusing (with the replay's sentence) a change that leaves a later record
+// above its debt.
+Asiento asentarValido(Cuenta& c, const Negocio& n, const std::string& hoy);
 // The first open scheduled date on or after the start of today's period.
 std::optional<std::string> proximaFecha(const Cuenta& c, const Negocio& n, const std::string& hoy);
 bool enPausa(const FichaCliente& c, const std::string& fecha);

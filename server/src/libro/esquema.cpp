@@ -19,5 +19,11 @@ CREATE TABLE IF NOT EXISTS secuencias (
 );
 )sql"};
 
+// The place of a client's records in the ledger: a collection finds the last stored event
+// and the latest record per credit without reading the client's whole history.
+const nube::datos::RegistroDeMigracion m102{102, "libro: registros por lugar en el libro", R"sql(
+CREATE INDEX IF NOT EXISTS pagos_por_cliente_y_lugar ON pagos (empresa_id, cliente_id, fecha_orden, secuencia);
+)sql"};
+
 }  // namespace
 }  // namespace libro

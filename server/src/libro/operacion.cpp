@@ -38,6 +38,22 @@ void Operacion::auditarCliente(const std::string& accion, long long cliente, Jso
   ll.auditar(e);
 }
 
+Json operarCuenta(const Operacion& op, long long cliente, const CambioDeCuenta& cambio) {
+  Cuenta c = op.cuenta(cliente);
+  return operarCuenta(op, c, cambio);
+}
+
+Json operarCuenta(const Operacion& op, Cuenta& c, const CambioDeCuenta& cambio) {
+  Json antes = antesDe(c);
+  if (cambio.cambiar) cambio.cambiar(c, antes);
+  asentarValido(c, op.negocio, op.hoy);
+  guardarCuenta(op.db(), c);
+  Asentado a = cambio.asentado ? cambio.asentado(c) : Asentado{};
+  if (!cambio.accion.empty())
+    op.auditarCliente(cambio.accion, c.cliente.id, antes, std::move(a.despues), std::move(a.detalle));
+  return a.respuesta;
+}
+
 Json antesDe(const Cuenta& c) {
   return Json{{"estado_credito", c.cliente.estado}, {"saldo_actual", nucleo::deCentavos(c.cliente.saldo)}};
 }
@@ -46,22 +62,24 @@ void rechazar(const std::string& mensaje) { throw nube::Rechazo(mensaje); }
 
 MovimientoLibro& agregarMovimiento(Cuenta& c, const Operacion& op, const std::string& tipo,
                                    const std::string& naturaleza, Centavos monto, const std::optional<std::string>& motivo,
-                                   bool afectaCaja, bool estructural, Json extra) {
+                                   bool afectaCaja, bool estructural, std::optional<long long> disposicion) {
   MovimientoLibro m;
   m.id = op.nuevoId("movimientos_cuenta");
   m.fecha = op.hoy;
   m.secuencia = op.nuevaSecuencia();
   m.estructural = estructural;
   m.monto = monto;
-  extra["tipo"] = tipo;
-  extra["naturaleza"] = naturaleza;
-  extra["afecta_caja"] = afectaCaja;
-  extra["motivo"] = motivo ? Json(*motivo) : Json(nullptr);
-  extra["capturado_por"] = op.usuario;
-  extra["creado_en"] = op.ll.instante;
+  DatosMovimiento d;
+  d.tipo = tipo;
+  d.naturaleza = naturaleza;
+  d.afectaCaja = afectaCaja;
+  d.motivo = motivo;
+  d.capturadoPor = op.usuario;
+  d.creadoEn = op.ll.instante;
+  d.disposicion = disposicion;
   c.movimientos.push_back(m);
-  c.tiposMovimiento.push_back(tipo);
-  c.movimientosNuevos.push_back({m.id, extra});
+  c.datosMovimientos.push_back(d);
+  c.movimientosNuevos.insert(m.id);
   if (tipo == "Crédito inicial") c.inicioCiclo = m.secuencia;
   return c.movimientos.back();
 }

@@ -1,11 +1,23 @@
 #pragma once
-// What every ledger procedure shares: the business and its today, the caller's user name,
-// the client's account, the audit row and the catch-up of closed periods that runs first.
+// The ledger engine's interface for procedures. A procedure of an area builds an
+// `Operacion` (the business, today, the caller; closes the periods whose hour passed) and
+// changes a client's account with one call:
+//
+//   return operarCuenta(op, ll.entero("p_cliente"), {
+//       .accion = "mandar_buro",
+//       .cambiar = [&](Cuenta& c, Json& antes) { … change c in memory, rechazar(…) to refuse … },
+//       .asentado = [&](Cuenta& c) -> Asentado { return {.respuesta = …, .despues = …}; },
+//   });
+//
+// which loads the account, applies the change, replays it, refuses a replay that leaves a
+// later record above its debt, writes every new and changed row and the audit row
+// `cliente:<accion>` with the client's state before and after.
 #include "libro/cuenta.hpp"
 #include "libro/negocio.hpp"
 #include "rpc/registro.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace libro {
@@ -35,6 +47,27 @@ struct Operacion {
   long long nuevaSecuencia() const { return siguienteSecuencia(db(), empresa()); }
 };
 
+// What a change answers once its account is written, and what its audit row says.
+struct Asentado {
+  Json respuesta = Json::object();
+  Json despues = nullptr;
+  Json detalle = nullptr;
+};
+
+struct CambioDeCuenta {
+  std::string accion;  // the audit action; empty when the change writes its own audit row
+  // Changes the account in memory. `antes` starts with the client's state and balance; the
+  // change adds what else the audit row shows as it was.
+  std::function<void(Cuenta&, Json& antes)> cambiar;
+  // Runs after the account is written (further rows of the operation go here).
+  std::function<Asentado(Cuenta&)> asentado;
+};
+
+// Load → change → replay → check → save → audit, in the call's transaction.
+Json operarCuenta(const Operacion& op, long long cliente, const CambioDeCuenta& cambio);
+// The same on an account already loaded (and possibly already changed by a simulation).
+Json operarCuenta(const Operacion& op, Cuenta& c, const CambioDeCuenta& cambio);
+
 // The state fields every client audit row carries in `antes`.
 Json antesDe(const Cuenta& c);
 [[noreturn]] void rechazar(const std::string& mensaje);
@@ -42,7 +75,7 @@ Json antesDe(const Cuenta& c);
 // Appends a movement to the account (written by guardarCuenta).
 MovimientoLibro& agregarMovimiento(Cuenta& c, const Operacion& op, const std::string& tipo,
                                    const std::string& naturaleza, Centavos monto, const std::optional<std::string>& motivo,
-                                   bool afectaCaja, bool estructural, Json extra = Json::object());
+                                   bool afectaCaja, bool estructural, std::optional<long long> disposicion = std::nullopt);
 // A cash-box row of the member's open shift.
 void agregarCaja(const Operacion& op, const std::string& tipo, const std::string& naturaleza, const std::string& forma,
                  Centavos monto, std::optional<long long> cliente, std::optional<std::string> motivo,

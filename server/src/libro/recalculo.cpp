@@ -67,7 +67,7 @@ Centavos moraDeFalta(const CreditoLibro& credito, Centavos saldo) {
 }
 
 ResultadoRecalculo recalcular(std::vector<CreditoLibro>& creditos, std::vector<RegistroLibro>& registros,
-                              std::vector<MovimientoLibro>& movimientos) {
+                              std::vector<MovimientoLibro>& movimientos, const BaseReproduccion* base) {
   ResultadoRecalculo r;
   std::vector<Evento> eventos;
   for (size_t i = 0; i < creditos.size(); ++i) eventos.push_back({creditos[i].fechaOrden, creditos[i].secuencia, 0, i});
@@ -95,34 +95,50 @@ ResultadoRecalculo recalcular(std::vector<CreditoLibro>& creditos, std::vector<R
     return e == "Cancelada" || e == "Refinanciada";
   };
   for (size_t i = 0; i < creditos.size(); ++i) porId[creditos[i].id] = i;
+  // The credits by age: their date, then their id.
+  auto viejoPrimero = [&](std::vector<long long> orden) {
+    std::stable_sort(orden.begin(), orden.end(), [&](long long a, long long b) {
+      return std::tie(creditos[porId[a]].fecha, a) < std::tie(creditos[porId[b]].fecha, b);
+    });
+    return orden;
+  };
+  // Spreads an amount over what each credit of `orden` owes now, in that order; `resto`
+  // keeps what is left once every credit is covered.
+  auto repartir = [&](const std::vector<long long>& orden, Centavos& resto) {
+    Reparto partes;
+    for (auto id : orden) {
+      if (resto <= 0) break;
+      if (terminal(id) || saldo[id] <= 0) continue;
+      Centavos parte = std::min(resto, saldo[id]);
+      partes.push_back({id, parte});
+      resto -= parte;
+    }
+    return partes;
+  };
 
   for (size_t k = 0; k < eventos.size(); ++k) {
     const Evento& ev = eventos[k];
     const bool recalculable = static_cast<long>(k) > ultimoEstructural;
+    const bool aplicado = base && std::tie(ev.fechaOrden, ev.secuencia) <= std::tie(base->fechaOrden, base->secuencia);
     if (ev.tipo == 0) {
       auto& c = creditos[ev.indice];
       existentes.push_back(c.id);
       saldo[c.id] = c.montoTotal;
       puntero[c.id] = c.fecha;
+      if (aplicado) {
+        if (auto s = base->saldo.find(c.id); s != base->saldo.end()) saldo[c.id] = s->second;
+        if (auto p = base->puntero.find(c.id); p != base->puntero.end()) puntero[c.id] = p->second;
+      }
       continue;
     }
+    if (aplicado) continue;
     if (ev.tipo == 2) {
       auto& m = movimientos[ev.indice];
       if (m.reparteAbono && recalculable) {
         // The same total, spread again oldest first over what is owed now.
-        Reparto nuevo;
         Centavos resto = m.monto;
-        std::vector<long long> orden = existentes;
-        std::stable_sort(orden.begin(), orden.end(), [&](long long a, long long b) {
-          return std::tie(creditos[porId[a]].fecha, a) < std::tie(creditos[porId[b]].fecha, b);
-        });
-        for (auto id : orden) {
-          if (resto <= 0) break;
-          if (terminal(id) || saldo[id] <= 0) continue;
-          Centavos parte = std::min(resto, saldo[id]);
-          nuevo.push_back({id, -parte});
-          resto -= parte;
-        }
+        Reparto nuevo = repartir(viejoPrimero(existentes), resto);
+        for (auto& [_, parte] : nuevo) parte = -parte;
         if (resto > 0 && r.valido) {
           r.valido = false;
           r.error = "El cambio deja un ajuste de saldo posterior del " + nucleo::fechaCorta(m.fecha) +
@@ -167,25 +183,11 @@ ResultadoRecalculo recalcular(std::vector<CreditoLibro>& creditos, std::vector<R
     if (cobro && !p.eraBuro)
       for (auto id : existentes) puntero[id] = std::max(puntero[id], p.fecha);
 
-    Reparto asignaciones;
     Centavos resto = nucleo::esPago(p.estado) ? p.monto : 0;
-    std::vector<long long> orden;
-    if (p.abonoInicial && p.abonoDisposicion && saldo.count(*p.abonoDisposicion)) {
-      orden.push_back(*p.abonoDisposicion);
-    } else {
-      orden = existentes;
-      std::stable_sort(orden.begin(), orden.end(), [&](long long a, long long b) {
-        return std::tie(creditos[porId[a]].fecha, a) < std::tie(creditos[porId[b]].fecha, b);
-      });
-    }
-    for (auto id : orden) {
-      if (resto <= 0) break;
-      if (terminal(id) || saldo[id] <= 0) continue;
-      Centavos parte = std::min(resto, saldo[id]);
-      asignaciones.push_back({id, parte});
-      saldo[id] -= parte;
-      resto -= parte;
-    }
+    // A delivery payment goes to its own credit only.
+    const bool propio = p.abonoInicial && p.abonoDisposicion && saldo.count(*p.abonoDisposicion);
+    Reparto asignaciones = repartir(propio ? std::vector<long long>{*p.abonoDisposicion} : viejoPrimero(existentes), resto);
+    for (const auto& [id, parte] : asignaciones) saldo[id] -= parte;
     std::sort(asignaciones.begin(), asignaciones.end());
     if (resto > 0 && r.valido) {
       r.valido = false;

@@ -6,6 +6,7 @@
 // refinancing, cancellation, bureau, explicit settlement) are recomputed by the rules;
 // events up to it keep what they stored, because that operation already took the
 // balance as it stood. All money is integer cents; percent values are hundredths.
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -82,10 +83,21 @@ struct ResultadoRecalculo {
   std::optional<std::string> fechaSaldoCero;  // reception date of the record that brought the balance to 0
 };
 
+// Where a partial replay starts: every event up to (fechaOrden, secuencia) is already
+// applied, leaving each credit's balance and the last collection date that charged its
+// interest. The events up to it are skipped, however many the account holds in memory.
+struct BaseReproduccion {
+  std::string fechaOrden;
+  long long secuencia = 0;
+  std::map<long long, Centavos> saldo;
+  std::map<long long, std::string> puntero;
+};
+
 // Replays the ledger, updating records and movements after the last structural event
-// and every credit's balance and state. Void records take no part.
+// and every credit's balance and state. Void records take no part. With a base, only the
+// events after it are replayed, from the state it gives.
 ResultadoRecalculo recalcular(std::vector<CreditoLibro>& creditos, std::vector<RegistroLibro>& registros,
-                              std::vector<MovimientoLibro>& movimientos);
+                              std::vector<MovimientoLibro>& movimientos, const BaseReproduccion* base = nullptr);
 
 // Charges of one collection record on one credit, by the credit's terms.
 Centavos interesPeriodico(const CreditoLibro& credito, Centavos saldo, const std::string& desde,

@@ -2,7 +2,7 @@
 // Runs a registered procedure as if it were called at a given instant: how the demo history
 // is written (twelve weeks of collections through the procedures themselves) and how the
 // ledger's scenarios are tested on fixed dates. The caller's membership is checked; the
-// body runs in its own write transaction, like a call through the registry.
+// call goes through the registry (types, requirement, idempotency) at that instant.
 #include "acceso/contexto.hpp"
 #include "comun/ajustes.hpp"
 #include "datos/base.hpp"

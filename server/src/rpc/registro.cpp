@@ -1,10 +1,11 @@
 #include "rpc/registro.hpp"
 
+#include "rpc/idempotencia.hpp"
+
 #include "comun/cripto.hpp"
 #include "comun/tiempo.hpp"
 
 #include "calendario/fechas.hpp"
-#include "comun/sha256.hpp"
 #include "comun/texto.hpp"
 
 #include <algorithm>
@@ -191,7 +192,7 @@ void Llamada::exigirAdministrador() const { nube::exigirAdministrador(contexto, 
 void Llamada::auditar(const EntradaDeAuditoria& e) const { nube::auditar(db, contexto, empresa(), instante, e); }
 
 Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const std::string& nombre,
-                           const Json& cuerpoOriginal) {
+                           const Json& cuerpoOriginal, const Invocacion& como) {
   const Procedimiento* proc = buscarProcedimiento(nombre);
   if (!cuerpoOriginal.is_object()) throw ErrorServicio(400, "PGRST102", "Empty or invalid json");
   if (!proc) noEncontrado(nombre, cuerpoOriginal);
@@ -199,15 +200,17 @@ Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajust
   // Parameter matching as PostgREST does it: every key declared, every required one present.
   std::set<std::string> declarados;
   for (const auto& prm : proc->parametros) declarados.insert(prm.nombre);
-  for (auto it = cuerpoOriginal.begin(); it != cuerpoOriginal.end(); ++it)
-    if (!declarados.count(it.key())) noEncontrado(nombre, cuerpoOriginal);
+  Json parametros = Json::object();
+  for (auto it = cuerpoOriginal.begin(); it != cuerpoOriginal.end(); ++it) {
+    if (declarados.count(it.key())) parametros[it.key()] = it.value();
+    else if (como.soloDeclarados) noEncontrado(nombre, cuerpoOriginal);
+  }
   for (const auto& prm : proc->parametros)
     if (prm.requerido && !cuerpoOriginal.contains(prm.nombre)) noEncontrado(nombre, cuerpoOriginal);
 
   if (proc->requisito.clase != Requisito::Clase::publico && ctx.anonimo())
     throw ErrorServicio(401, "42501", "permission denied for function " + nombre);
 
-  Json parametros = cuerpoOriginal;
   for (const auto& prm : proc->parametros) {
     if (!parametros.contains(prm.nombre)) continue;
     comprobarTipo(prm, parametros[prm.nombre]);
@@ -219,6 +222,7 @@ Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajust
   std::string empresa = parametros.contains("p_empresa") && parametros["p_empresa"].is_string()
                             ? parametros["p_empresa"].get<std::string>()
                             : std::string();
+  if (como.exigirMembresia) membresia = &exigirMiembro(ctx, empresa);
   switch (proc->requisito.clase) {
     case Requisito::Clase::publico:
     case Requisito::Clase::sesion: break;
@@ -227,34 +231,23 @@ Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajust
     case Requisito::Clase::permiso: membresia = &exigirPermiso(ctx, empresa, proc->requisito.clave); break;
   }
 
-  const std::string instante = ahoraIso();
+  const std::string instante = como.instante.value_or(ahoraIso());
   datos::Transaccion t(db, proc->escribe || proc->idempotente);
 
   std::string solicitud, huella;
+  const Json usuario = ctx.usuario ? Json(ctx.usuario->id) : Json();
   if (proc->idempotente) {
     solicitud = parametros.value("p_solicitud", "");
-    Json sinSolicitud = parametros;
-    sinSolicitud.erase("p_solicitud");
-    huella = nucleo::sha256Hex(sinSolicitud.dump());  // keys sorted, no white space
-    auto previa = db.una(
-        "SELECT procedimiento, huella, resultado FROM solicitudes WHERE empresa_id = ? AND id = ?",
-        {empresa, solicitud});
-    if (previa) {
-      if (previa->texto("procedimiento") != nombre || previa->texto("huella") != huella)
-        throw Rechazo(SOLICITUD_CON_OTROS_DATOS);
-      return previa->json("resultado");
-    }
+    huella = huellaDeSolicitud(parametros);
+    if (auto previa = respuestaPrevia(db, *proc, empresa, solicitud, huella, usuario))
+      return proc->repetir ? proc->repetir(*previa) : previa->resultado;
   }
 
   Llamada ll{db, ctx, ajustes, parametros, proc->nombre, instante, membresia};
   Json resultado = proc->cuerpo(ll);
 
-  if (proc->idempotente) {
-    db.ejecutar(
-        "INSERT INTO solicitudes (empresa_id, id, procedimiento, user_id, huella, resultado, creado_en) "
-        "VALUES (?,?,?,?,?,?,?)",
-        {empresa, solicitud, nombre, ctx.usuario ? Json(ctx.usuario->id) : Json(), huella, resultado.dump(), instante});
-  }
+  if (proc->idempotente && ll.guardarRespuesta)
+    guardarRespuesta(db, empresa, solicitud, nombre, huella, usuario, resultado, instante);
   t.confirmar();
   return resultado;
 }

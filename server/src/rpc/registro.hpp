@@ -55,6 +55,9 @@ struct Llamada {
   const std::string& nombre;    // the procedure
   const std::string& instante;  // one time stamp for everything this call writes
   const Membresia* membresia;   // the caller's active membership in p_empresa, when required
+  // An idempotent body that answers without applying anything (a conflict to resolve)
+  // clears it, so the same identifier can still be applied later.
+  bool guardarRespuesta = true;
 
   const std::string& empresa() const;  // p_empresa
   const std::string& userId() const;   // the caller's account id (a session is required)
@@ -70,6 +73,7 @@ struct Llamada {
 };
 
 using Cuerpo = std::function<Json(Llamada&)>;
+struct RespuestaPrevia;
 
 struct Procedimiento {
   std::string nombre;
@@ -78,6 +82,11 @@ struct Procedimiento {
   bool escribe = false;      // runs in a write transaction (BEGIN IMMEDIATE)
   bool idempotente = false;  // takes p_solicitud: the first answer is stored and replayed
   Cuerpo cuerpo;
+  // Procedures of one family share the key space of p_solicitud (rpc/idempotencia.hpp).
+  std::string familia;
+  bool huellaLibre = false;  // a repeat may carry other data (a queued copy of an attempt)
+  // How a stored answer of the family is given back by this procedure; as stored by default.
+  std::function<Json(const RespuestaPrevia&)> repetir;
   std::int64_t limiteCuerpoBytes = 0;  // 0: the general limit
 };
 
@@ -88,10 +97,19 @@ struct RegistroDeProcedimiento {
 const Procedimiento* buscarProcedimiento(const std::string& nombre);
 std::vector<std::string> nombresDeProcedimientos();
 
+// How a call reaches the registry. Over HTTP every check applies; the demo history and the
+// ledger's scenarios run procedures at a given instant and may pass keys a procedure does
+// not declare (they are ignored), but always as a member of p_empresa.
+struct Invocacion {
+  std::optional<std::string> instante;  // the call's instant; now by default
+  bool soloDeclarados = true;           // an undeclared key is PGRST202
+  bool exigirMembresia = false;         // a member of p_empresa even for public procedures
+};
+
 // Runs a named procedure for a caller; throws ErrorServicio with the HTTP status and the
 // PostgREST error body.
 Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes,
-                           const std::string& nombre, const Json& cuerpo);
+                           const std::string& nombre, const Json& cuerpo, const Invocacion& como = {});
 
 inline constexpr const char* SOLICITUD_CON_OTROS_DATOS =
     "Esta solicitud ya se usó con otros datos. Cierra la ventana e inténtalo de nuevo.";

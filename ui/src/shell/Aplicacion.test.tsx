@@ -16,7 +16,7 @@ describe('shell en ventana ancha', () => {
     mostrarShell(miembro('administrador'), { ruta: '/clientes/17' });
     expect(resaltados(screen.getByRole('navigation', { name: 'Módulos' }))).toEqual(['Clientes']);
     expect(screen.getByRole('heading', { level: 1 })).toHaveTextContent('Clientes');
-    expect(screen.getByText('Clientes: módulo en construcción')).toBeInTheDocument();
+    expect(screen.getByRole('region', { name: 'Expediente del cliente' })).toBeInTheDocument();
   });
 
   it('/ resalta solo "Dashboard"', () => {

@@ -2,6 +2,7 @@ import type { ReactNode } from 'react';
 import { Navigate, Route, Routes } from 'react-router';
 import { useSesion } from '../session/sesion';
 import { EnConstruccion, SoloAdministrador } from './Avisos';
+import { PantallaClientes } from '../clients/pantalla/PantallaClientes';
 import { PantallaInformes } from './Informes';
 import { modulo, type ClaveModulo } from './modulos';
 import { DialogoImpresion } from '../tickets/DialogoImpresion';
@@ -37,8 +38,8 @@ export function RutasDeLaAplicacion() {
       <Route path="/atrasados" element={enConstruccion('atrasados')} />
       <Route path="/tablero" element={<Navigate to="/atrasados" replace />} />
       <Route path="/turno" element={<TurnoEnConstruccion />} />
-      <Route path="/clientes" element={enConstruccion('clientes')} />
-      <Route path="/clientes/:id" element={enConstruccion('clientes')} />
+      <Route path="/clientes" element={<PantallaClientes />} />
+      <Route path="/clientes/:id" element={<PantallaClientes />} />
       <Route path="/historiales" element={enConstruccion('historiales')} />
       <Route path="/historiales/:id" element={enConstruccion('historiales')} />
       <Route path="/informes" element={<PantallaInformes />} />

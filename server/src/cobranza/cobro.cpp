@@ -1,0 +1,257 @@
+#include "cobranza/cobro.hpp"
+
+#include "cobranza/disponibilidad.hpp"
+#include "comun/tiempo.hpp"
+#include "credito/cobros.hpp"
+#include "libro/dinero.hpp"
+#include "rpc/idempotencia.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace cobranza {
+
+using namespace libro;
+
+namespace {
+
+constexpr long long FIN_DEL_LIBRO = 1LL << 60;  // a place after every stored event
+
+nucleo::ClienteResumen resumenDe(const FichaCliente& k) {
+  nucleo::ClienteResumen r;
+  r.id = k.id;
+  r.nombre = k.nombre;
+  r.estadoCredito = k.estado;
+  r.saldoActual = nucleo::deCentavos(k.saldo);
+  r.proximaFecha = k.proximaFecha;
+  r.frecuenciaPago = k.frecuencia;
+  r.fechaInicioCredito = k.inicioCredito;
+  r.cobrosPausadosHasta = k.pausaHasta;
+  return r;
+}
+
+RegistroLibro registroSimulado(const Cuenta& c, const std::string& estado, const std::string& fecha,
+                               const std::string& recepcion) {
+  RegistroLibro r;
+  r.id = 0;
+  for (const auto& x : c.registros) r.id = std::max(r.id, x.id);
+  r.id += 1;
+  r.fecha = fecha;
+  r.fechaOrden = recepcion;
+  r.secuencia = FIN_DEL_LIBRO;
+  r.estado = estado;
+  r.eraBuro = c.cliente.estado == "Buro";
+  return r;
+}
+
+}  // namespace
+
+bool esBajoMinimo(Centavos monto, Centavos minimo, Centavos deuda) {
+  return minimo > 0 && monto > 0 && monto < minimo && monto < deuda;
+}
+
+void comprobarDisponible(const Operacion& op, const Cuenta& c, const std::string& estado) {
+  const auto& n = op.negocio;
+  auto motivo = nucleo::motivoNoDisponible(resumenDe(c.cliente), op.hoy, estado, n.diaCobro, n.periodo);
+  // A collection already recorded is said before "not yet due", so that the screen can
+  // offer to correct that record.
+  const bool soloFecha = motivo && *motivo == "Disponible cuando llegue la fecha de cobro.";
+  if ((!motivo || soloFecha) && c.cliente.estado != "Buro") {
+    const bool yaHay = c.registroEn(op.cobro) != nullptr;
+    if (yaHay && (estado == "Pago" || op.cobro <= op.hoy))
+      rechazar("Cobro ya registrado para el cobro del " + nucleo::fechaCorta(op.cobro) +
+               ". Si hay un error, corrígelo desde su historial.");
+  }
+  if (motivo) rechazar(*motivo);
+}
+
+bool esCuota(const libro::RegistroLibro& r) {
+  return !r.anulado && nucleo::esPago(r.estado) && !r.abonoInicial && r.monto > 0 && r.estado != "Pago Liquidacion";
+}
+
+Cuenta cuentaDeCobro(const Operacion& op, long long cliente) {
+  auto c = libro::cargarCuentaReciente(op.db(), op.empresa(), cliente,
+                                       {.lugar = op.hoy,
+                                        .desdeFecha = op.negocio.inicioDe(op.hoy),
+                                        .recientes = CUOTAS_DEL_SUGERIDO,
+                                        .cuenta = esCuota});
+  if (!c) rechazar("El cliente ya no existe.");
+  return std::move(*c);
+}
+
+Centavos sugeridoDe(const Cuenta& c, const Negocio& n, Centavos total) {
+  Centavos base = 0;
+  if (c.cliente.pagoMinimo > 0) {
+    base = ((c.cliente.pagoMinimo + 50) / 100) * 100;
+  } else {
+    std::vector<Centavos> recientes;
+    for (auto it = c.registros.rbegin(); it != c.registros.rend() && recientes.size() < CUOTAS_DEL_SUGERIDO; ++it)
+      if (esCuota(*it)) recientes.push_back(it->monto);
+    if (!recientes.empty()) {
+      std::sort(recientes.begin(), recientes.end());
+      size_t m = recientes.size();
+      Centavos mediana = m % 2 ? recientes[m / 2] : (recientes[m / 2 - 1] + recientes[m / 2]) / 2;
+      base = ((mediana + 50) / 100) * 100;
+    } else {
+      base = n.pagoSugerido;
+    }
+  }
+  if (total < 100) return std::max<Centavos>(total, 0);
+  return std::min(std::max<Centavos>(base, 100), (total / 100) * 100);
+}
+
+PlanCobro planDeCobro(const Operacion& op, const Cuenta& cuenta, const std::string& estado, const std::string& fecha,
+                      const std::string& recepcion) {
+  Cuenta c = cuenta;
+  c.registros.push_back(registroSimulado(c, estado, fecha, recepcion));
+  c.datos.push_back({});
+  asentar(c, op.negocio, op.hoy);
+  const RegistroLibro& r = c.registros.back();
+  PlanCobro p;
+  p.estado = estado;
+  p.fecha = fecha;
+  p.fechaCargos = fecha;
+  p.saldoAnterior = r.saldoAntes;
+  p.interes = r.interes();
+  p.mora = r.mora();
+  p.total = p.saldoAnterior + p.interes + p.mora;
+  p.proximaFecha = c.cliente.estado == "Activo" ? c.cliente.proximaFecha : std::nullopt;
+  p.sugerido = sugeridoDe(cuenta, op.negocio, p.total);
+  p.revision = "c|" + std::to_string(cuenta.cliente.revision) + "|" + estado + "|" + fecha + "|" + p.fechaCargos;
+  return p;
+}
+
+PlanCobro planDelDia(const Operacion& op, const Cuenta& c, const std::string& estado) {
+  std::string fecha = estado == "Pago" || c.cliente.estado == "Buro" ? op.cobro : c.cliente.proximaFecha.value_or(op.hoy);
+  return planDeCobro(op, c, estado, fecha, op.hoy);
+}
+
+Json planJson(const Cuenta& c, const PlanCobro& p) {
+  return Json{{"cliente_id", c.cliente.id},
+              {"estado_credito", c.cliente.estado},
+              {"revision", p.revision},
+              {"estado", p.estado},
+              {"fecha", p.fecha},
+              {"fecha_cargos", p.fechaCargos},
+              {"proxima_fecha", p.proximaFecha ? Json(*p.proximaFecha) : Json()},
+              {"saldo_anterior", dinero(p.saldoAnterior)},
+              {"interes", dinero(p.interes)},
+              {"mora", dinero(p.mora)},
+              {"total", dinero(p.total)},
+              {"pago_minimo", dinero(c.cliente.pagoMinimo)},
+              {"sugerido", dinero(p.sugerido)}};
+}
+
+std::optional<std::string> validarMonto(const Json& monto, Centavos total) {
+  if (!monto.is_number() && !monto.is_string()) return "Escribe un importe válido en pesos enteros.";
+  if (!centavosExactos(monto)) return "Escribe un importe válido en pesos enteros.";
+  double v = nucleo::numeroDe(monto);
+  if (v < 0 || !std::isfinite(v)) return "Escribe un importe válido en pesos enteros.";
+  Centavos c = nucleo::aCentavos(v);
+  char texto[64];
+  if (c % 100 == 0) std::snprintf(texto, sizeof texto, "%lld", c / 100);
+  else std::snprintf(texto, sizeof texto, "%lld.%02lld", c / 100, c % 100);
+  return nucleo::montoCobroValido(texto, nucleo::deCentavos(total));
+}
+
+namespace {
+
+const nube::RegistroDeProcedimiento preparar{{
+    .nombre = "cobranza_preparar",
+    .parametros = {{"p_empresa", nube::TipoParametro::uuid},
+                   {"p_cliente", nube::TipoParametro::entero},
+                   {"p_estado", nube::TipoParametro::texto}},
+    .requisito = nube::Requisito::permiso("cobranza_registrar"),
+    .escribe = false,
+    .cuerpo = [](nube::Llamada& ll) -> Json {
+      Operacion op(ll, false);
+      const std::string estado = ll.texto("p_estado");
+      if (estado != "Pago" && estado != "Falta") rechazar("Elige si es pago o falta.");
+      Cuenta c = cuentaDeCobro(op, ll.entero("p_cliente"));
+      comprobarDisponible(op, c, estado);
+      auto plan = planDelDia(op, c, estado);
+      Json j = planJson(c, plan);
+      j["fecha_recepcion"] = op.hoy;
+      return j;
+    },
+}};
+
+Json registrar(nube::Llamada& ll) {
+  Operacion op(ll);
+  const std::string estado = ll.texto("p_estado");
+  if (estado != "Pago" && estado != "Falta") rechazar("Elige si es pago o falta.");
+  Cuenta c = cuentaDeCobro(op, ll.entero("p_cliente"));
+  comprobarDisponible(op, c, estado);
+  auto plan = planDelDia(op, c, estado);
+  if (ll.texto("p_revision") != plan.revision)
+    rechazar("El cliente cambió desde que se preparó el cobro (otro registro, un ajuste o el cierre del periodo). "
+             "Pulsa «Actualizar resumen» y vuelve a confirmar.");
+  Captura k;
+  k.estado = estado;
+  k.fecha = plan.fecha;
+  k.recepcion = op.hoy;
+  k.capturadoEn = ll.instante;
+  k.origen = "cobranza";
+  if (estado == "Pago") {
+    if (auto m = validarMonto(ll.p("p_monto"), plan.total)) rechazar(*m);
+    k.monto = centavosDe(ll.p("p_monto"));
+    k.bajoMinimo = esBajoMinimo(k.monto, c.cliente.pagoMinimo, plan.total);
+    if (k.bajoMinimo && ll.p("p_confirmar_menor") != true)
+      rechazar("El abono es menor al pago mínimo (" + textoDinero(c.cliente.pagoMinimo, op.negocio.moneda) +
+               "). Marca la confirmación para registrarlo.");
+    auto forma = ll.textoOpcional("p_forma_pago");
+    if (!forma || forma->empty()) rechazar("Elige la forma de pago.");
+    if (!op.negocio.tieneForma(*forma)) rechazar("Esa forma de pago no está en los ajustes del negocio.");
+    k.forma = forma;
+  }
+  const Json antes = antesDe(c);
+  const bool eraBuro = c.cliente.estado == "Buro";
+  long long id = registrarCaptura(op, c, k);
+  const RegistroLibro* r = c.registro(id);
+  const bool liquidado = c.cliente.estado == "Liquidado";
+  Json despues{{"estado", estado},
+               {"fecha", k.fecha},
+               {"monto_abonado", dinero(k.monto)},
+               {"interes", dinero(r->interes())},
+               {"mora", dinero(r->mora())},
+               {"saldo_actual", dinero(c.cliente.saldo)},
+               {"estado_credito", c.cliente.estado},
+               {"proxima_fecha", c.cliente.proximaFecha ? Json(*c.cliente.proximaFecha) : Json()}};
+  if (k.forma) despues["forma_pago"] = *k.forma;
+  op.auditarCliente(eraBuro && liquidado ? "liquidar_buro_abono" : "cobranza_registrar", c.cliente.id, antes, despues);
+  Json resultado{{"saldo_actual", dinero(c.cliente.saldo)},
+                 {"liquidado", liquidado},
+                 {"pago_id", id},
+                 {"fecha", k.fecha},
+                 {"proxima_fecha", c.cliente.proximaFecha ? Json(*c.cliente.proximaFecha) : Json()},
+                 {"estado_credito", c.cliente.estado}};
+  return resultado;
+}
+
+const nube::RegistroDeProcedimiento registrarCobro{{
+    .nombre = "cobranza_registrar",
+    .parametros = {{"p_solicitud", nube::TipoParametro::uuid},
+                   {"p_empresa", nube::TipoParametro::uuid},
+                   {"p_cliente", nube::TipoParametro::entero},
+                   {"p_estado", nube::TipoParametro::texto},
+                   {"p_revision", nube::TipoParametro::texto},
+                   {"p_monto", nube::TipoParametro::json, false},
+                   {"p_confirmar_menor", nube::TipoParametro::booleano, false},
+                   {"p_forma_pago", nube::TipoParametro::texto, false}},
+    .requisito = nube::Requisito::permiso("cobranza_registrar"),
+    .escribe = true,
+    .idempotente = true,
+    .cuerpo = registrar,
+    // An attempt whose answer was lost and that the device then queued is applied once.
+    .familia = "cobro",
+    .repetir = [](const nube::RespuestaPrevia& previa) {
+      Json r = previa.resultado;
+      r.erase("estado");
+      r.erase("ya_aplicado");
+      return r;
+    },
+}};
+
+}  // namespace
+}  // namespace cobranza

@@ -1,0 +1,54 @@
+#pragma once
+// Recording a collection: the plan (charges, debt, suggested amount, revision) and the
+// registration that checks the plan is still current. The offline queue records through
+// the same steps.
+#include "libro/captura.hpp"
+#include "libro/operacion.hpp"
+
+#include <optional>
+#include <string>
+
+namespace cobranza {
+
+using libro::Centavos;
+using libro::Cuenta;
+using libro::Json;
+using libro::Negocio;
+using libro::Operacion;
+
+struct PlanCobro {
+  std::string estado;  // Pago or Falta
+  std::string fecha;
+  std::string fechaCargos;
+  std::optional<std::string> proximaFecha;
+  Centavos saldoAnterior = 0;
+  Centavos interes = 0;
+  Centavos mora = 0;
+  Centavos total = 0;
+  Centavos sugerido = 0;
+  std::string revision;
+};
+
+// Refuses with the availability texts when the type cannot be recorded today.
+void comprobarDisponible(const Operacion& op, const Cuenta& c, const std::string& estado);
+// The plan of a record of `estado` at `fecha`, received on `recepcion`.
+PlanCobro planDeCobro(const Operacion& op, const Cuenta& c, const std::string& estado, const std::string& fecha,
+                      const std::string& recepcion);
+PlanCobro planDelDia(const Operacion& op, const Cuenta& c, const std::string& estado);
+Json planJson(const Cuenta& c, const PlanCobro& p);
+
+// The lower of the minimum and the debt, above which a payment is not "below the minimum".
+bool esBajoMinimo(Centavos monto, Centavos minimo, Centavos deuda);
+// How many recent instalments the suggestion looks at, and which records are instalments.
+inline constexpr int CUOTAS_DEL_SUGERIDO = 5;
+bool esCuota(const libro::RegistroLibro& r);
+// The account a collection of today works with: the recent records and the stored balances
+// (libro::cargarCuentaReciente); refuses a client that does not exist.
+Cuenta cuentaDeCobro(const Operacion& op, long long cliente);
+// The suggested amount: the minimum, else the median of recent instalments, else the
+// business's suggestion, bounded by the debt.
+Centavos sugeridoDe(const Cuenta& c, const Negocio& n, Centavos total);
+// Amount validation of the collection dialog, on whole cents.
+std::optional<std::string> validarMonto(const Json& monto, Centavos total);
+
+}  // namespace cobranza

@@ -1,0 +1,207 @@
+// The file of one client: header with its state and rating, banners, the delivery payments of
+// this period and the tabs Resumen / Créditos / Bitácora / Acciones.
+import * as Tabs from '@radix-ui/react-tabs';
+import { ArrowLeft, PauseCircle, Pencil } from 'lucide-react';
+import { useMemo, useState, type ReactNode } from 'react';
+import { hoyEnZona, hoyLocal, ZONA_POR_OMISION } from '../../common/fechas';
+import { Alerta } from '../../common/ui/Alerta';
+import { Boton } from '../../common/ui/Boton';
+import { CargandoCentrado } from '../../common/ui/Girador';
+import type { Membresia } from '../../session/tipos';
+import { useExpediente } from '../api/consultas';
+import { CLIENTE_INEXISTENTE } from '../api/lecturas';
+import type { Expediente } from '../api/tipos';
+import { reglas } from '../reglas';
+import { Insignia, tonoDeCalificacion, tonoDeEstado } from './Insignia';
+import { PestanaBitacora } from './PestanaBitacora';
+import { PestanaCreditos } from './PestanaCreditos';
+import { PestanaResumen } from './PestanaResumen';
+
+export interface PiezasExpediente {
+  // The "Editar" view that replaces the tabs; it calls `listo` after a save or on "Volver".
+  edicion?(expediente: Expediente, listo: () => void): ReactNode;
+  acciones?(expediente: Expediente): ReactNode;
+  accionDeCredito?(expediente: Expediente): (credito: Expediente['disposiciones'][number]) => ReactNode;
+  verRegistro?(expediente: Expediente, registro: number): void;
+}
+
+interface Props {
+  miembro: Membresia;
+  id: number;
+  alVolver(): void;
+  piezas?: PiezasExpediente;
+}
+
+export function ExpedienteCliente({ miembro, id, alVolver, piezas = {} }: Props) {
+  const consulta = useExpediente(miembro.empresa.id, id);
+  if (consulta.isPending) return <CargandoCentrado etiqueta="Cargando expediente" />;
+  if (consulta.isError) {
+    const texto = consulta.error.message === CLIENTE_INEXISTENTE ? 'No se encontró el cliente.' : consulta.error.message;
+    return (
+      <div className="flex flex-col gap-3 p-4">
+        <BotonVolver alVolver={alVolver} />
+        <Alerta texto={texto} />
+      </div>
+    );
+  }
+  return <Contenido expediente={consulta.data} miembro={miembro} alVolver={alVolver} piezas={piezas} />;
+}
+
+function BotonVolver({ alVolver }: { alVolver(): void }) {
+  return (
+    <Boton variante="fantasma" className="h-8 self-start px-2 md:hidden" icono={<ArrowLeft className="size-4" aria-hidden />} onClick={alVolver}>
+      Clientes
+    </Boton>
+  );
+}
+
+function Contenido({ expediente, miembro, alVolver, piezas }: { expediente: Expediente; miembro: Membresia; alVolver(): void; piezas: PiezasExpediente }) {
+  const { cliente } = expediente;
+  const empresa = miembro.empresa;
+  const [editando, setEditando] = useState(false);
+  const [pestana, setPestana] = useState('resumen');
+  const hoy = hoyLocal();
+  const hoyNegocio = hoyEnZona(empresa.zonaHoraria ?? ZONA_POR_OMISION);
+  const figuras = useMemo(
+    () => ({
+      calificaciones: reglas.calificacionesDelCliente(cliente, expediente.pagos, hoy),
+      indicadores: reglas.indicadoresDelCliente(cliente, expediente.disposiciones, expediente.pagos, expediente.movimientos),
+      ritmo: reglas.ritmoDelCliente(cliente, expediente.disposiciones, empresa.diaCobro, hoy),
+      avisos: reglas.avisosDelExpediente(cliente, hoy),
+      abonos: reglas.abonosDeEntrega(expediente.pagos, hoyNegocio, empresa.periodo),
+    }),
+    [expediente, cliente, hoy, hoyNegocio, empresa.diaCobro, empresa.periodo],
+  );
+  const { calificaciones: cal, avisos } = figuras;
+  const verRegistro = piezas.verRegistro ? (r: number) => piezas.verRegistro!(expediente, r) : undefined;
+
+  return (
+    <div className="flex flex-col gap-4 p-4 md:p-6">
+      <BotonVolver alVolver={alVolver} />
+      <header className="flex flex-col gap-3">
+        <div className="flex flex-wrap items-start justify-between gap-3">
+          <div className="min-w-0">
+            <h2 className="text-xl font-semibold break-words">{cliente.nombre}</h2>
+            <p className="mt-0.5 text-sm text-texto-2 cifras">
+              Folio {cliente.id} · Cobro {cliente.frecuenciaPago.toLowerCase()}
+            </p>
+          </div>
+          <div className="flex items-center gap-3">
+            {cliente.estadoCredito === 'Activo' && (
+              <div className="rounded-control border border-borde bg-superficie px-3 py-1.5 text-right">
+                <p className="text-[11px] text-texto-2">Próximo cobro</p>
+                <p className="text-sm font-semibold cifras">{reglas.fechaCorta(cliente.proximaFecha)}</p>
+              </div>
+            )}
+            {piezas.edicion && (
+              <Boton
+                variante="secundario"
+                icono={editando ? <ArrowLeft className="size-4" aria-hidden /> : <Pencil className="size-4" aria-hidden />}
+                onClick={() => setEditando((e) => !e)}
+              >
+                {editando ? 'Volver' : 'Editar'}
+              </Boton>
+            )}
+          </div>
+        </div>
+        <div className="flex flex-wrap gap-2">
+          <Insignia tono={tonoDeEstado(cliente.estadoCredito)}>{reglas.etiquetaDe(reglas.estadosCliente, cliente.estadoCredito)}</Insignia>
+          <Insignia tono={tonoDeCalificacion(cal.actual.tono)}>
+            {cal.actual.tono === 'nuevo' ? 'NUEVO (sin historial)' : `Calificación: ${cal.actual.texto}`}
+          </Insignia>
+          {cal.anterior && <Insignia tono="neutro">{`Historial anterior: ${cal.anterior.texto}`}</Insignia>}
+        </div>
+      </header>
+
+      {avisos.pausadoHasta && (
+        <Banda tono="info">
+          <PauseCircle className="size-4 shrink-0" aria-hidden />
+          <span>
+            Cobros pausados hasta <strong>{reglas.fechaCorta(avisos.pausadoHasta)}</strong>
+            {avisos.motivoPausa ? ` · ${avisos.motivoPausa}` : ''}
+          </span>
+        </Banda>
+      )}
+      {avisos.buro && <Banda tono="aviso">{avisos.buro}</Banda>}
+      {avisos.liquidado && <Banda tono="neutro">{avisos.liquidado}</Banda>}
+
+      {figuras.abonos.length > 0 && (
+        <section aria-labelledby="abonos-entrega" className="rounded-tarjeta border border-borde bg-superficie p-4">
+          <h3 id="abonos-entrega" className="text-sm font-semibold">
+            Abono al entregar el crédito
+          </h3>
+          <ul className="mt-2 flex flex-col gap-2">
+            {figuras.abonos.map((a) => (
+              <li key={a.id} className="flex flex-wrap items-center justify-between gap-2">
+                <div>
+                  <p className="text-sm cifras">
+                    <strong>{reglas.formatoMoneda(a.monto)}</strong> · {reglas.fechaCorta(a.fecha)}
+                  </p>
+                  <p className="text-xs text-texto-2">{a.nota}</p>
+                </div>
+                {verRegistro && (
+                  <Boton variante="secundario" className="h-8" onClick={() => verRegistro(a.id)}>
+                    Ver abono
+                  </Boton>
+                )}
+              </li>
+            ))}
+          </ul>
+        </section>
+      )}
+
+      {editando && piezas.edicion ? (
+        piezas.edicion(expediente, () => setEditando(false))
+      ) : (
+        <Tabs.Root value={pestana} onValueChange={setPestana}>
+          <Tabs.List aria-label="Expediente" className="flex gap-1 overflow-x-auto border-b border-borde">
+            {[
+              ['resumen', 'Resumen'],
+              ['creditos', 'Créditos'],
+              ['bitacora', 'Bitácora'],
+              ...(piezas.acciones ? [['acciones', 'Acciones']] : []),
+            ].map(([valor, titulo]) => (
+              <Tabs.Trigger
+                key={valor}
+                value={valor}
+                className="-mb-px whitespace-nowrap border-b-2 border-transparent px-3 py-2 text-sm font-medium text-texto-2 hover:text-texto data-[state=active]:border-acento data-[state=active]:text-texto"
+              >
+                {titulo}
+              </Tabs.Trigger>
+            ))}
+          </Tabs.List>
+          <Tabs.Content value="resumen" className="pt-4 focus-visible:outline-none">
+            <PestanaResumen
+              expediente={expediente}
+              indicadores={figuras.indicadores}
+              calificaciones={cal}
+              ritmo={figuras.ritmo}
+              alElegirRegistro={verRegistro}
+            />
+          </Tabs.Content>
+          <Tabs.Content value="creditos" className="pt-4 focus-visible:outline-none">
+            <PestanaCreditos disposiciones={expediente.disposiciones} accion={piezas.accionDeCredito?.(expediente)} />
+          </Tabs.Content>
+          <Tabs.Content value="bitacora" className="pt-4 focus-visible:outline-none">
+            <PestanaBitacora movimientos={expediente.movimientos} />
+          </Tabs.Content>
+          {piezas.acciones && (
+            <Tabs.Content value="acciones" className="pt-4 focus-visible:outline-none">
+              {piezas.acciones(expediente)}
+            </Tabs.Content>
+          )}
+        </Tabs.Root>
+      )}
+    </div>
+  );
+}
+
+const bandas = {
+  info: 'border-info/30 bg-info-suave text-info',
+  aviso: 'border-aviso/30 bg-aviso-suave text-aviso',
+  neutro: 'border-borde bg-superficie-2 text-texto-2',
+} as const;
+
+function Banda({ tono, children }: { tono: keyof typeof bandas; children: ReactNode }) {
+  return <div className={`flex items-center gap-2 rounded-control border px-3 py-2 text-sm ${bandas[tono]}`}>{children}</div>;
+}

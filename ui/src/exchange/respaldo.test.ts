@@ -1,0 +1,85 @@
+// Backup archives end to end in the interface: written with escribirZip, read with leerZip
+// and checked with leerRespaldo; every refusal comes from a real broken archive.
+import { describe, expect, test } from 'vitest';
+
+import { leerRespaldo, miembrosDeRespaldo, rutaDeTabla, tablasOpcionales, tablasRespaldo } from './respaldo';
+import { escribirZip, leerZip, type MiembroZip } from './zip';
+
+const RESUMEN = {
+  empresa: { codigo: 'Café Ñoño', nombre: 'Café Ñoño S.A.' },
+  hoy: '2026-03-05',
+  conteos: { clientes: 2, pagos: 3, caja_movimientos: 0 },
+  saldo_total: 2750.5,
+};
+
+const TABLAS: Record<string, Record<string, unknown>[]> = {
+  empresa: [{ id: 'e1', nombre: 'Café Ñoño S.A.' }],
+  clientes: [
+    { id: 1, nombre: 'Ana Pérez', saldo_actual: '1500.50', notas: 'vive "cerca" <del> mercado' },
+    { id: 2, nombre: 'Luis Ñúñez', saldo_actual: 1250, notas: null },
+  ],
+  pagos: [{ id: 1 }, { id: 2, anulado_en: '2026-03-01T10:00:00Z' }, { id: 3, monto: 0.1 }],
+};
+
+async function archivo(cambiar: (m: MiembroZip[]) => MiembroZip[] = (m) => m) {
+  return leerRespaldo(await leerZip(await escribirZip(cambiar(miembrosDeRespaldo(RESUMEN, TABLAS)))));
+}
+
+const sin = (ruta: string) => (m: MiembroZip[]) => m.filter((x) => x.ruta !== ruta);
+const con = (ruta: string, contenido: string) => (m: MiembroZip[]) =>
+  m.some((x) => x.ruta === ruta) ? m.map((x) => (x.ruta === ruta ? { ruta, contenido } : x)) : [...m, { ruta, contenido }];
+const manifiesto = (cambio: Record<string, unknown>) =>
+  con('manifiesto.json', JSON.stringify({ formato: 'Tandara 2.0 · respaldo del negocio', version: 1, ...RESUMEN, ...cambio }));
+
+describe('backup archives', () => {
+  test('the table lists', () => {
+    expect(tablasRespaldo).toHaveLength(12);
+    expect(tablasRespaldo[0]).toBe('empresa');
+    expect(tablasRespaldo.at(-1)).toBe('caja_movimientos');
+    expect(tablasOpcionales).toEqual(['caja_movimientos']);
+  });
+
+  test('the layout: manifest first, indented, with the summary in order between version and tablas', async () => {
+    const miembros = miembrosDeRespaldo(RESUMEN, TABLAS);
+    expect(miembros.map((m) => m.ruta)).toEqual(['manifiesto.json', ...tablasRespaldo.map(rutaDeTabla)]);
+    const texto = miembros[0]!.contenido;
+    expect(texto.startsWith('{\n  "formato": "Tandara 2.0 · respaldo del negocio",\n  "version": 1,\n  "empresa": {')).toBe(true);
+    expect(Object.keys(JSON.parse(texto))).toEqual(['formato', 'version', 'empresa', 'hoy', 'conteos', 'saldo_total', 'tablas']);
+    expect(miembros.find((m) => m.ruta === 'tablas/pagos.json')!.contenido).toBe(JSON.stringify(TABLAS.pagos));
+    expect(miembros.find((m) => m.ruta === 'tablas/gestiones.json')!.contenido).toBe('[]');
+  });
+
+  test('written and read back: the same manifest and the same rows, untouched', async () => {
+    const leido = await archivo();
+    expect(leido.manifiesto).toEqual({ formato: 'Tandara 2.0 · respaldo del negocio', version: 1, ...RESUMEN, tablas: [...tablasRespaldo] });
+    expect(Object.keys(leido.manifiesto)).toEqual(['formato', 'version', 'empresa', 'hoy', 'conteos', 'saldo_total', 'tablas']);
+    for (const t of tablasRespaldo) expect(leido.tablas[t]).toEqual(TABLAS[t] ?? []);
+  });
+
+  test('an archive without the cash-box member has no cash-box rows; members outside the list are ignored', async () => {
+    const leido = await archivo((m) => con('otra/cosa.json', '{roto')(sin(rutaDeTabla('caja_movimientos'))(m)));
+    expect(leido.tablas.caja_movimientos).toEqual([]);
+    expect(Object.keys(leido.tablas)).toEqual([...tablasRespaldo]);
+  });
+
+  test.each<[string, (m: MiembroZip[]) => MiembroZip[], string]>([
+    ['no manifest', sin('manifiesto.json'), 'Ese zip no es un respaldo de Tandara 2.0 (no trae manifiesto).'],
+    ['a manifest that is not JSON', con('manifiesto.json', '{"formato": "Tandara 2.0"'), 'El manifiesto del respaldo está dañado.'],
+    ['another format', manifiesto({ formato: 'Otro programa' }), 'Ese zip no es un respaldo de Tandara 2.0.'],
+    ['version 2', manifiesto({ version: 2 }), 'Ese zip no es un respaldo de Tandara 2.0.'],
+    ['version as the text "1"', manifiesto({ version: '1' }), 'Ese zip no es un respaldo de Tandara 2.0.'],
+    ['no payments member', sin('tablas/pagos.json'), 'Al respaldo le falta la tabla pagos.'],
+    ['a table that is not JSON', con('tablas/clientes.json', '[{"id": 1}'), 'La tabla clientes del respaldo está dañada.'],
+    ['a table that is not an array', con('tablas/gestiones.json', '{"filas": []}'), 'La tabla gestiones del respaldo está dañada.'],
+    ['10 clients counted, 9 held', manifiesto({ conteos: { clientes: 10 } }), 'El respaldo está incompleto (clientes).'],
+    ['a count for a table the list does not read', manifiesto({ conteos: { clientes: 2, otra: 1 } }), 'El respaldo está incompleto (otra).'],
+  ])('refused: %s', async (_, cambiar, mensaje) => {
+    await expect(archivo(cambiar)).rejects.toThrow(mensaje);
+  });
+
+  test('the first problem in table order wins', async () => {
+    await expect(archivo((m) => sin('tablas/pagos.json')(con('tablas/miembros.json', 'x')(m)))).rejects.toThrow(
+      'La tabla miembros del respaldo está dañada.',
+    );
+  });
+});
