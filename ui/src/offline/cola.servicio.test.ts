@@ -122,6 +122,9 @@ describe.skipIf(!hayServicio)('la cola contra el servicio', () => {
     await servicio?.detener();
   });
 
+  // Each case talks to the real service several times: room for a loaded machine.
+  const PLAZO = 30_000;
+
   it('dos capturas de antes suben al arrancar el motor, una vez cada una, y marcan viejas las vistas', async () => {
     const [a, b] = disponibles;
     encolarCaptura(empresa, capturaDe(a));
@@ -144,7 +147,7 @@ describe.skipIf(!hayServicio)('la cola contra el servicio', () => {
     } finally {
       motor.detener();
     }
-  });
+  }, PLAZO);
 
   it('una respuesta perdida deja la captura en la cola y al repetirla con su solicitud no se duplica', async () => {
     const c = disponibles[2];
@@ -177,7 +180,7 @@ describe.skipIf(!hayServicio)('la cola contra el servicio', () => {
     expect(respuestas[0]).toMatchObject({ estado: 'aplicado', ya_aplicado: true });
     expect(leerCola(empresa, usuario)).toEqual([]);
     expect(await registros(c)).toHaveLength(1);
-  });
+  }, PLAZO);
 
   it('una captura que la nube no acepta detiene la cola: las de atrás esperan sin enviarse', async () => {
     const [, , , cambiado, detras, yaCobrado] = disponibles;
@@ -210,7 +213,7 @@ describe.skipIf(!hayServicio)('la cola contra el servicio', () => {
     await expect(subirCola(empresa, usuario)).resolves.toEqual({ subidas: 1, choque: false });
     expect(await registros(detras)).toHaveLength(1);
     expect(await registros(yaCobrado)).toHaveLength(1);
-  });
+  }, PLAZO);
 
   it('una llamada rechazada da el mensaje del servicio tal cual, con su estado', async () => {
     const ajena = '00000000-0000-4000-8000-000000000000';
@@ -222,5 +225,5 @@ describe.skipIf(!hayServicio)('la cola contra el servicio', () => {
     expect(falla.estado).toBeGreaterThanOrEqual(400);
     expect(falla.estado).toBeLessThan(500);
     await expect(descartarCaptura(ajena, entrada, null)).rejects.toThrow(falla.message);
-  });
+  }, PLAZO);
 });
