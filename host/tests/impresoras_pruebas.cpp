@@ -4,6 +4,8 @@
 #include "apoyo.hpp"
 #include "comandos/comandos.hpp"
 #include "impresion/ticket_raw.hpp"
+#include "dinero/moneda.hpp"
+#include "tickets/corte.hpp"
 #include "plataforma/linux/plataforma_linux.hpp"
 
 #include <arpa/inet.h>
@@ -210,6 +212,42 @@ TEST_F(Impresoras, ImpresoraVaciaODesconocidaFallaSinMandarNada) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(receptor.cuantos(), 0u);
+}
+
+// A saved cash cut as the shift screen prints it: one job, titled as the screen names it,
+// whose bytes are the cut ticket in code page 850 with its framing, feeds and cut.
+TEST_F(Impresoras, ElTicketDelCorteLlegaUnaVezConSusBytes) {
+  Receptor receptor;
+  ASSERT_TRUE(planificador->cola("caja-80", receptor.puerto()));
+  nucleo::fijarMoneda("MXN");
+  nucleo::CorteDeCaja corte;
+  corte.id = 41;
+  corte.usuario = "cobrador";
+  corte.desde = "2026-03-02T15:00:00.000000+00:00";
+  corte.cierre = "2026-03-02T23:30:00.000000+00:00";
+  corte.cobradoTotal = 550;
+  corte.clientesCobrados = 2;
+  corte.faltas = 1;
+  corte.porForma = {{"Efectivo", 250, 240, -10}, {"Transferencia", 300, 300, 0}};
+  corte.diferenciaTotal = -10;
+  corte.razon = "Se dio cambio de más";
+  corte.movimientos = {{"Efectivo", "José Núñez", 300, "Pago"}, {"Transferencia", "Ana", 300, "Pago"}, {"", "Rosa", 0, "Falta"}};
+  const std::string texto = nucleo::ticketCorte(corte, "Préstamos Peña", "80");
+  ASSERT_NE(texto.find("CORTE DE CAJA"), std::string::npos);
+  auto r = llamar("imprimir_ticket_raw", {{"impresora", "caja-80"}, {"texto", texto}, {"titulo", "Corte de caja"}});
+  ASSERT_TRUE(r.ok) << r.mensaje;
+  auto llegado = receptor.esperar(0);
+  ASSERT_TRUE(llegado) << planificador->log();
+  const auto esperado = nucleo::trabajoDeTicketRaw(texto);
+  EXPECT_EQ(*llegado, std::string(esperado.begin(), esperado.end()));
+  EXPECT_NE(llegado->find("Pr\x82stamos Pe\xa4" "a"), std::string::npos);  // é and ñ in code page 850
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(receptor.cuantos(), 1u);
+  cups_job_t* trabajos = nullptr;
+  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &trabajos, "caja-80", 0, CUPS_WHICHJOBS_ALL);
+  ASSERT_EQ(n, 1);
+  EXPECT_STREQ(trabajos[0].title, "Corte de caja");
+  cupsFreeJobs(n, trabajos);
 }
 
 }  // namespace

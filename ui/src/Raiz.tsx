@@ -2,6 +2,7 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import * as Tooltip from '@radix-ui/react-tooltip';
 import { HashRouter } from 'react-router';
 import { Toaster } from 'sonner';
+import { ProveedorActualizacion } from './admin/actualizacion/ProveedorActualizacion';
 import { dentroDelEscritorio } from './common/puente';
 import { ProveedorTema, useTema } from './common/tema';
 import { TarjetaCentrada } from './common/ui/Tarjeta';
@@ -44,7 +45,17 @@ export function Raiz({ conectada }: { conectada: boolean }) {
     <ProveedorTema>
       <QueryClientProvider client={cache}>
         <Tooltip.Provider delayDuration={300}>
-          <HashRouter>{conectada ? <ProveedorSesion><PuertaAplicacion /></ProveedorSesion> : <FaltaServidor />}</HashRouter>
+          <HashRouter>
+            {conectada ? (
+              <ProveedorActualizacion>
+                <ProveedorSesion>
+                  <PuertaAplicacion />
+                </ProveedorSesion>
+              </ProveedorActualizacion>
+            ) : (
+              <FaltaServidor />
+            )}
+          </HashRouter>
         </Tooltip.Provider>
         <Notificaciones />
       </QueryClientProvider>

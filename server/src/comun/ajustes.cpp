@@ -88,6 +88,8 @@ const std::vector<Campo>& campos() {
       campo("conexiones_maximas", &Ajustes::conexiones_maximas, "conexiones abiertas a la vez; una más recibe 503 (2048)"),
       campo("espera_cabeceras_segundos", &Ajustes::espera_cabeceras_segundos, "tiempo para recibir las cabeceras de una petición (10)"),
       campo("espera_inactiva_segundos", &Ajustes::espera_inactiva_segundos, "una conexión sin peticiones se cierra tras este tiempo (15)"),
+      campo("limite_informes_ms", &Ajustes::limite_informes_ms, "tiempo máximo de un informe antes de responder 57014 (8000)"),
+      campo("limite_informes_filas", &Ajustes::limite_informes_filas, "filas que un informe puede leer antes de responder 57014 (20000000)"),
       campo("intentos_ingreso", &Ajustes::intentos_ingreso, "ingresos fallidos por dirección antes de bloquearla (10)"),
       campo("intentos_ingreso_ip", &Ajustes::intentos_ingreso_ip, "ingresos fallidos por IP antes de bloquearla (100)"),
       campo("ventana_ingreso_segundos", &Ajustes::ventana_ingreso_segundos, "ventana y duración del bloqueo de ingreso (900)"),

@@ -39,6 +39,8 @@ struct Ajustes {
   std::int64_t conexiones_maximas = 2048;
   std::int64_t espera_cabeceras_segundos = 10;
   std::int64_t espera_inactiva_segundos = 15;
+  std::int64_t limite_informes_ms = 8000;  // a report computation past it answers 57014
+  std::int64_t limite_informes_filas = 20000000;  // rows one report may read before it answers 57014
 
   std::int64_t intentos_ingreso = 10;        // failed sign-ins per address per window
   std::int64_t intentos_ingreso_ip = 100;    // failed sign-ins per IP address per window

@@ -44,7 +44,7 @@ int cerrarPeriodo(Conexion& db, const Negocio& n, const std::string& desde, cons
     const auto ocupadas = c.fechasOcupadas();
     std::vector<std::string> pendientes;
     for (; d <= hasta; d = nucleo::sumarDias(d, largo))
-      if (!ocupadas.count(d) && !enPausa(k, d)) pendientes.push_back(d);
+      if (!c.ocupada(d, ocupadas) && !enPausa(k, d)) pendientes.push_back(d);
     if (pendientes.empty()) continue;
     const Json antes = Json{{"estado_credito", k.estado}, {"saldo_actual", nucleo::deCentavos(k.saldo)}};
     std::vector<long long> nuevos;

@@ -59,6 +59,22 @@ CreditoLibro* Cuenta::credito(long long id) {
   return nullptr;
 }
 
+bool Cuenta::mismoPeriodo(const std::string& a, const std::string& b) const {
+  if (a == b) return true;
+  return periodo && nucleo::inicioDelPeriodo(a, periodo) == nucleo::inicioDelPeriodo(b, periodo);
+}
+
+bool Cuenta::ocupada(const std::string& fecha, const std::set<std::string>& ocupadas) const {
+  if (ocupadas.count(fecha)) return true;
+  if (!periodo) return false;
+  // A period spans at most seven days from its start.
+  const std::string inicio = nucleo::inicioDelPeriodo(fecha, periodo);
+  const std::string fin = nucleo::sumarDias(inicio, 7);
+  for (auto it = ocupadas.lower_bound(inicio); it != ocupadas.end() && *it < fin; ++it)
+    if (nucleo::inicioDelPeriodo(*it, periodo) == inicio) return true;
+  return false;
+}
+
 const RegistroLibro* Cuenta::registroEn(const std::string& fecha) const {
   const RegistroLibro* mejor = nullptr;
   for (const auto& r : registros)
@@ -89,6 +105,13 @@ std::optional<Cuenta> cuentaDe(Conexion& db, const std::string& empresa, long lo
   if (!f) return std::nullopt;
   Cuenta c;
   c.empresa = empresa;
+  if (auto e = db.una("SELECT periodo_inicio, periodo_inicio_anterior, periodo_cambio_desde FROM empresas WHERE id = ?", {empresa})) {
+    nucleo::Periodo p;
+    p.inicio = static_cast<int>(e->entero("periodo_inicio"));
+    if (!e->nulo("periodo_inicio_anterior")) p.anterior = static_cast<int>(e->entero("periodo_inicio_anterior"));
+    if (auto d = e->textoOpcional("periodo_cambio_desde"); d && !d->empty()) p.cambioDesde = d;
+    c.periodo = p;
+  }
   c.cliente = tablaClientes().leer(*f).ficha;
   return c;
 }
@@ -232,7 +255,7 @@ std::optional<std::string> proximaFecha(const Cuenta& c, const Negocio& n, const
   }
   const auto ocupadas = c.fechasOcupadas();
   for (int i = 0; i < 5000; ++i, d = nucleo::sumarDias(d, largo))
-    if (!ocupadas.count(d) && !enPausa(k, d)) return d;
+    if (!c.ocupada(d, ocupadas) && !enPausa(k, d)) return d;
   return std::nullopt;
 }
 

@@ -60,6 +60,12 @@ struct Cuenta {
   std::set<std::string> fechasOcupadas() const;
   // Movements that bring every active credit to zero (what a structural event settles).
   Reparto todoACero() const;
+  // The business's period rule: a record fills the collection of its period even when it
+  // sits on another weekday (the collection day changed after it was recorded).
+  std::optional<nucleo::Periodo> periodo;
+  // Whether a scheduled date's period already holds a counting record of the cycle.
+  bool ocupada(const std::string& fecha, const std::set<std::string>& ocupadas) const;
+  bool mismoPeriodo(const std::string& a, const std::string& b) const;
 };
 
 std::optional<Cuenta> cargarCuenta(nube::datos::Conexion& db, const std::string& empresa, long long cliente);

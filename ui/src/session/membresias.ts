@@ -63,26 +63,10 @@ export function tienePermiso(membresia: Membresia | null | undefined, clave: str
   return membresia.permisos.includes(clave);
 }
 
-export const etiquetasRol: Record<Rol, string> = { administrador: 'Administrador', cajero: 'Cajero' };
-
-export const etiquetasPermiso: Record<string, string> = {
-  cobranza_registrar: 'Registrar pagos y faltas',
-  cobranza_corregir: 'Corregir o anular pagos y faltas',
-  clientes_editar: 'Dar de alta clientes y editar sus datos',
-  disposicion_nueva: 'Nueva disposición de crédito',
-  condiciones_cambiar: 'Cambiar condiciones de pago',
-  cobros_pausar: 'Pausar cobros',
-  saldo_ajustar: 'Ajuste de saldo',
-  refinanciar: 'Refinanciar deuda',
-  liquidar: 'Liquidar crédito',
-  liquidar_descuento: 'Liquidar con descuento',
-  buro_mandar: 'Mandar a buró',
-  reactivar: 'Reactivar crédito (liquidado o en buró)',
-  cliente_eliminar: 'Eliminar cliente sin movimientos',
-  atrasados_gestionar: 'Anotar visitas, llamadas y compromisos de clientes atrasados',
-  credito_cancelar: 'Cancelar un crédito (devolución)',
-  caja_movimientos: 'Registrar gastos, retiros y fondos de caja',
-};
+// The labels are the rules module's, shared with the service and the activity log.
+const etiquetas = nucleo as unknown as { etiquetasRol: Record<Rol, string>; etiquetasPermiso: Record<string, string> };
+export const etiquetasRol: Record<Rol, string> = etiquetas.etiquetasRol;
+export const etiquetasPermiso: Record<string, string> = etiquetas.etiquetasPermiso;
 
 // Reads the user's active memberships. The caller registers the device afterwards.
 export async function leerMembresias(cliente: SupabaseClient, usuarioId: string): Promise<Membresia[]> {

@@ -42,6 +42,11 @@ export function configurarNube(valores: ConfiguracionNube): void {
   registro = null;
 }
 
+// The service's base address (for its public files), or null before it is configured.
+export function direccionNube(): string | null {
+  return configuracion?.url ?? null;
+}
+
 export function nubeConfigurada(): boolean {
   return principal !== null;
 }

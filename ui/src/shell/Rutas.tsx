@@ -1,5 +1,6 @@
 import type { ReactNode } from 'react';
 import { Navigate, Route, Routes } from 'react-router';
+import { PantallaAdministracion } from '../admin/PantallaAdministracion';
 import { useSesion } from '../session/sesion';
 import { EnConstruccion, SoloAdministrador } from './Avisos';
 import { PantallaClientes } from '../clients/pantalla/PantallaClientes';
@@ -56,7 +57,7 @@ export function RutasDeLaAplicacion() {
         path="/administracion"
         element={
           <SoloParaAdministrador aviso="Administración es solo para el administrador del negocio.">
-            {enConstruccion('administracion')}
+            <PantallaAdministracion />
           </SoloParaAdministrador>
         }
       />

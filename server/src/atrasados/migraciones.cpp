@@ -1,0 +1,108 @@
+// The follow-up notes of late clients, and what lets the late list and the reports read
+// a large ledger quickly: covering indexes over the calendar records (by date and by
+// client), the money received summed per day, form and member (kept by triggers on every
+// write of `pagos`, so no procedure has to remember it).
+#include "datos/migraciones.hpp"
+
+namespace {
+
+const nube::datos::RegistroDeMigracion m220{220, "gestiones", R"sql(
+CREATE TABLE gestiones (
+  empresa_id TEXT NOT NULL,
+  id INTEGER NOT NULL,
+  cliente_id INTEGER NOT NULL,
+  cobro TEXT,
+  tipo TEXT NOT NULL CHECK (tipo IN ('Visita', 'Llamada', 'WhatsApp', 'Nota')),
+  nota TEXT,
+  compromiso TEXT,
+  usuario TEXT NOT NULL,
+  fecha TEXT NOT NULL,
+  creado_en TEXT NOT NULL,
+  PRIMARY KEY (empresa_id, id)
+);
+CREATE INDEX gestiones_por_cliente ON gestiones (empresa_id, cliente_id, id);
+CREATE INDEX gestiones_por_fecha ON gestiones (empresa_id, fecha, cliente_id);
+)sql"};
+
+const nube::datos::RegistroDeMigracion m221{221, "lecturas de informes", R"sql(
+CREATE INDEX pagos_calendario_por_fecha ON pagos (empresa_id, fecha, cliente_id, id, estado, monto_abonado,
+  interes_cargado, mora_cargada, saldo_antes, pago_minimo_aplicado, bajo_minimo, abono_inicial, cubre_primer_cobro,
+  anulado_en, era_buro) WHERE anulado_en IS NULL AND era_buro = 0;
+CREATE INDEX pagos_calendario_por_cliente ON pagos (empresa_id, cliente_id, fecha, id, estado, monto_abonado,
+  interes_cargado, mora_cargada, saldo_antes, pago_minimo_aplicado, bajo_minimo, abono_inicial, cubre_primer_cobro,
+  anulado_en, era_buro) WHERE anulado_en IS NULL AND era_buro = 0;
+CREATE INDEX pagos_recibidos_por_cliente ON pagos (empresa_id, cliente_id, COALESCE(NULLIF(fecha_recepcion, ''), fecha),
+  id, monto_abonado) WHERE anulado_en IS NULL AND monto_abonado > 0 AND estado LIKE 'pag%';
+
+CREATE TABLE dinero_recibido (
+  empresa_id TEXT NOT NULL,
+  dia TEXT NOT NULL,
+  forma TEXT NOT NULL,
+  usuario TEXT NOT NULL,
+  monto INTEGER NOT NULL DEFAULT 0,
+  pagos INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (empresa_id, dia, forma, usuario)
+);
+INSERT INTO dinero_recibido (empresa_id, dia, forma, usuario, monto, pagos)
+  SELECT empresa_id, substr(COALESCE(NULLIF(fecha_recepcion, ''), fecha), 1, 10), COALESCE(forma_pago, ''),
+         COALESCE(capturado_por, ''), SUM(monto_abonado), COUNT(*)
+  FROM pagos WHERE anulado_en IS NULL AND monto_abonado > 0 AND estado LIKE 'pag%' GROUP BY 1, 2, 3, 4;
+
+CREATE TRIGGER dinero_recibido_alta AFTER INSERT ON pagos
+WHEN NEW.anulado_en IS NULL AND NEW.monto_abonado > 0 AND NEW.estado LIKE 'pag%'
+BEGIN
+  INSERT INTO dinero_recibido (empresa_id, dia, forma, usuario, monto, pagos)
+  VALUES (NEW.empresa_id, substr(COALESCE(NULLIF(NEW.fecha_recepcion, ''), NEW.fecha), 1, 10),
+          COALESCE(NEW.forma_pago, ''), COALESCE(NEW.capturado_por, ''), NEW.monto_abonado, 1)
+  ON CONFLICT (empresa_id, dia, forma, usuario) DO UPDATE SET monto = monto + excluded.monto, pagos = pagos + 1;
+END;
+CREATE TRIGGER dinero_recibido_baja AFTER DELETE ON pagos
+WHEN OLD.anulado_en IS NULL AND OLD.monto_abonado > 0 AND OLD.estado LIKE 'pag%'
+BEGIN
+  UPDATE dinero_recibido SET monto = monto - OLD.monto_abonado, pagos = pagos - 1
+  WHERE empresa_id = OLD.empresa_id AND dia = substr(COALESCE(NULLIF(OLD.fecha_recepcion, ''), OLD.fecha), 1, 10)
+    AND forma = COALESCE(OLD.forma_pago, '') AND usuario = COALESCE(OLD.capturado_por, '');
+END;
+CREATE TRIGGER dinero_recibido_cambio_antes AFTER UPDATE ON pagos
+WHEN OLD.anulado_en IS NULL AND OLD.monto_abonado > 0 AND OLD.estado LIKE 'pag%'
+BEGIN
+  UPDATE dinero_recibido SET monto = monto - OLD.monto_abonado, pagos = pagos - 1
+  WHERE empresa_id = OLD.empresa_id AND dia = substr(COALESCE(NULLIF(OLD.fecha_recepcion, ''), OLD.fecha), 1, 10)
+    AND forma = COALESCE(OLD.forma_pago, '') AND usuario = COALESCE(OLD.capturado_por, '');
+END;
+CREATE TRIGGER dinero_recibido_cambio_despues AFTER UPDATE ON pagos
+WHEN NEW.anulado_en IS NULL AND NEW.monto_abonado > 0 AND NEW.estado LIKE 'pag%'
+BEGIN
+  INSERT INTO dinero_recibido (empresa_id, dia, forma, usuario, monto, pagos)
+  VALUES (NEW.empresa_id, substr(COALESCE(NULLIF(NEW.fecha_recepcion, ''), NEW.fecha), 1, 10),
+          COALESCE(NEW.forma_pago, ''), COALESCE(NEW.capturado_por, ''), NEW.monto_abonado, 1)
+  ON CONFLICT (empresa_id, dia, forma, usuario) DO UPDATE SET monto = monto + excluded.monto, pagos = pagos + 1;
+END;
+
+-- A mark per record date, raised past every other mark of the business at each write of a
+-- record of that date: the figures of a closed week stay valid while no mark on or before
+-- its date moved.
+CREATE TABLE informes_marcas (
+  empresa_id TEXT NOT NULL,
+  fecha TEXT NOT NULL,
+  marca INTEGER NOT NULL,
+  PRIMARY KEY (empresa_id, fecha)
+);
+CREATE TRIGGER informes_marcas_alta AFTER INSERT ON pagos BEGIN
+  INSERT INTO informes_marcas (empresa_id, fecha, marca) VALUES (NEW.empresa_id, NEW.fecha,
+    (SELECT COALESCE(MAX(marca), 0) + 1 FROM informes_marcas WHERE empresa_id = NEW.empresa_id))
+  ON CONFLICT (empresa_id, fecha) DO UPDATE SET marca = excluded.marca;
+END;
+CREATE TRIGGER informes_marcas_baja AFTER DELETE ON pagos BEGIN
+  INSERT INTO informes_marcas (empresa_id, fecha, marca) VALUES (OLD.empresa_id, OLD.fecha,
+    (SELECT COALESCE(MAX(marca), 0) + 1 FROM informes_marcas WHERE empresa_id = OLD.empresa_id))
+  ON CONFLICT (empresa_id, fecha) DO UPDATE SET marca = excluded.marca;
+END;
+CREATE TRIGGER informes_marcas_cambio AFTER UPDATE ON pagos BEGIN
+  INSERT INTO informes_marcas (empresa_id, fecha, marca) VALUES (OLD.empresa_id, MIN(OLD.fecha, NEW.fecha),
+    (SELECT COALESCE(MAX(marca), 0) + 1 FROM informes_marcas WHERE empresa_id = OLD.empresa_id))
+  ON CONFLICT (empresa_id, fecha) DO UPDATE SET marca = excluded.marca;
+END;
+)sql"};
+
+}  // namespace
