@@ -27,9 +27,10 @@ export function crearCasa(prefijo) {
         ...entornoExtra,
       };
       return new Promise((resolve, reject) => {
-        // A group of its own, so WebKit's helper processes end with it instead of writing
-        // their caches into the home folder while it is being removed.
-        const proceso = spawn(sonda, [cuerpo], { env: entorno, detached: true });
+        // WebKit's helpers (its storage process among them) are left to end by themselves
+        // between starts: ended early, what the page stored may never reach the disk, and the
+        // next start must find it.
+        const proceso = spawn(sonda, [cuerpo], { env: entorno });
         let salida = '';
         let errores = '';
         proceso.stdout.on('data', (d) => (salida += d));
@@ -37,20 +38,16 @@ export function crearCasa(prefijo) {
         const plazo = setTimeout(() => proceso.kill('SIGKILL'), 120_000);
         proceso.on('exit', () => {
           clearTimeout(plazo);
-          try {
-            process.kill(-proceso.pid, 'SIGKILL');
-          } catch {
-            // the group already ended
-          }
           const linea = salida.split('\n').find((l) => l.startsWith('OK ') || l.startsWith('ERROR '));
           if (!linea?.startsWith('OK ')) reject(new Error(`la ventana respondió: ${salida}\n${errores}`));
           else resolve({ valor: JSON.parse(linea.slice(3)), salida });
         });
       });
     },
-    // Should a helper of the home still be about (one that left the program's group), the home
-    // is removed once none of them is left.
-    async borrar(plazo = 30_000) {
+    // WebKit's helpers outlive the window and keep writing their caches under the home: they
+    // get a moment to end, those of this home still there are ended by their id, and the home
+    // goes once none is left.
+    async borrar(gracia = 10_000) {
       const marca = `HOME=${casa}\0`;
       const vivos = () =>
         readdirSync('/proc').filter((pid) => {
@@ -61,8 +58,19 @@ export function crearCasa(prefijo) {
             return false;
           }
         });
-      const limite = Date.now() + plazo;
-      while (vivos().length > 0 && Date.now() < limite) await new Promise((r) => setTimeout(r, 100));
+      const esperarVivos = async (plazo) => {
+        const limite = Date.now() + plazo;
+        while (vivos().length > 0 && Date.now() < limite) await new Promise((r) => setTimeout(r, 100));
+      };
+      await esperarVivos(gracia);
+      for (const pid of vivos()) {
+        try {
+          process.kill(Number(pid), 'SIGKILL');
+        } catch {
+          // ended meanwhile
+        }
+      }
+      await esperarVivos(10_000);
       rmSync(casa, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
     },
   };
