@@ -2,37 +2,22 @@
 // a started tandara-nube on loopback, with 1 and with 8 concurrent clients; writes the
 // figures to docs/ledger-rendimiento.md. BANCO_NUBE names another build of the service (to
 // measure an older one); BANCO_SIN_DOCS=1 only prints.
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:net';
-import { cpus, tmpdir } from 'node:os';
+import { writeFileSync } from 'node:fs';
+import { cpus } from 'node:os';
 import { join } from 'node:path';
 
 const raiz = new URL('../..', import.meta.url).pathname;
 const POR_FASE = Number(process.env.BANCO_PAGOS || 3000);
 
-const puertoLibre = () =>
-  new Promise((ok) => {
-    const s = createServer();
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => ok(port));
-    });
-  });
-
-const datos = mkdtempSync(join(tmpdir(), 'banco-libro-'));
-const puerto = await puertoLibre();
-const servicio = spawn(process.env.BANCO_NUBE || join(raiz, 'build/bin/tandara-nube'), ['--datos', datos, '--puerto', String(puerto), '--demo'], {
-  stdio: ['ignore', 'pipe', 'inherit'],
-});
-await new Promise((ok, mal) => {
-  servicio.stdout.on('data', (d) => d.toString().includes('escuchando') && ok());
-  servicio.on('exit', (c) => mal(new Error('tandara-nube terminó: ' + c)));
-});
+// The shared launcher reads the service's path when it is loaded.
+if (process.env.BANCO_NUBE) process.env.TANDARA_NUBE = process.env.BANCO_NUBE;
+const { lanzarServicio } = await import('../../server/tests/node/lanzador.mjs');
+const servicio = await lanzarServicio({ demo: true, prefijo: 'banco-libro-' });
+const puerto = new URL(servicio.url).port;
 
 try {
   const base = `http://127.0.0.1:${puerto}`;
-  const clave = JSON.parse(readFileSync(join(datos, 'ajustes.json'), 'utf8')).clave_publica;
+  const clave = servicio.clave;
   const r = await fetch(`${base}/auth/v1/token?grant_type=password`, {
     method: 'POST',
     headers: { apikey: clave, 'content-type': 'application/json' },
@@ -112,6 +97,5 @@ Máquina: ${cpus().length} × ${cpu}; node ${process.version}; ${new Date().toIS
 `,
   );
 } finally {
-  servicio.kill('SIGTERM');
-  rmSync(datos, { recursive: true, force: true });
+  await servicio.detener();
 }

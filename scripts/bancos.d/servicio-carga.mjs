@@ -1,34 +1,18 @@
 // Against a started tandara-nube: payments per second with 8 clients, then the same while 500
 // idle sockets, 100 slow senders and 200 keep-alive clients stay open, and meanwhile the wait
 // of brand-new clients (a fresh connection each). Writes docs/servicio-carga.md.
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import http from 'node:http';
-import { connect, createServer } from 'node:net';
-import { cpus, tmpdir } from 'node:os';
+import { connect } from 'node:net';
+import { cpus } from 'node:os';
 import { join } from 'node:path';
+import { lanzarServicio } from '../../server/tests/node/lanzador.mjs';
 
 const raiz = new URL('../..', import.meta.url).pathname;
 const POR_FASE = Number(process.env.BANCO_PAGOS || 1500);
 
-const puertoLibre = () =>
-  new Promise((ok) => {
-    const s = createServer();
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => ok(port));
-    });
-  });
-
-const datos = mkdtempSync(join(tmpdir(), 'banco-carga-'));
-const puerto = await puertoLibre();
-const servicio = spawn(join(raiz, 'build/bin/tandara-nube'), ['--datos', datos, '--puerto', String(puerto), '--demo'], {
-  stdio: ['ignore', 'pipe', 'inherit'],
-});
-await new Promise((ok, mal) => {
-  servicio.stdout.on('data', (d) => d.toString().includes('escuchando') && ok());
-  servicio.on('exit', (c) => mal(new Error('tandara-nube terminó: ' + c)));
-});
+const servicio = await lanzarServicio({ demo: true, prefijo: 'banco-carga-' });
+const puerto = new URL(servicio.url).port;
 
 const percentil = (v, p) => {
   const o = [...v].sort((a, b) => a - b);
@@ -36,7 +20,7 @@ const percentil = (v, p) => {
 };
 
 // One request on a connection of its own, as a PC that just opened the program.
-const clave = JSON.parse(readFileSync(join(datos, 'ajustes.json'), 'utf8')).clave_publica;
+const clave = servicio.clave;
 const nuevo = () =>
   new Promise((ok, mal) => {
     const t = performance.now();
@@ -171,6 +155,5 @@ Máquina: ${cpus().length} × ${cpus()[0]?.model ?? 'desconocido'}; node ${proce
 `,
   );
 } finally {
-  servicio.kill('SIGTERM');
-  rmSync(datos, { recursive: true, force: true });
+  await servicio.detener();
 }
