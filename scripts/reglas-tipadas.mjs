@@ -9,10 +9,6 @@ import { join, relative, resolve } from 'node:path';
 const raiz = resolve(new URL('..', import.meta.url).pathname);
 const base = join(raiz, 'ui/src');
 
-// Files switched to the generated types on a branch that has not reached this one yet; each
-// is still reported, as a note, until it arrives.
-const PENDIENTES = new Set(['ui/src/tickets/reglas.ts', 'ui/src/offline/reglas.ts']);
-
 function archivos(carpeta) {
   const fuera = [];
   for (const nombre of readdirSync(carpeta)) {
@@ -27,7 +23,6 @@ function archivos(carpeta) {
 const CAST = /\bnucleo\s*\)?\s+as\s+(?!const\b)/;
 
 const problemas = [];
-const notas = [];
 for (const archivo of archivos(base)) {
   const ruta = relative(raiz, archivo);
   readFileSync(archivo, 'utf8')
@@ -35,10 +30,9 @@ for (const archivo of archivos(base)) {
     .forEach((linea, i) => {
       if (!CAST.test(linea)) return;
       const texto = `${ruta}:${i + 1}: ${linea.trim()}`;
-      (PENDIENTES.has(ruta) ? notas : problemas).push(texto);
+      problemas.push(texto);
     });
 }
-for (const n of notas) console.log(`pendiente (llega con su rama): ${n}`);
 if (problemas.length) {
   console.error('El módulo de reglas se toma con sus tipos generados (import { nucleo } from common/nucleo), sin convertirlo a una interfaz escrita a mano:');
   console.error(problemas.map((p) => `  ${p}`).join('\n'));
