@@ -101,8 +101,12 @@ TEST(RitmoDeRecuperacion, UnRitmoLentisimoNoProyectaFechaFueraDelCalendario) {
   EXPECT_FALSE(r.fechaProyectada.has_value());
 }
 
+// A service row as the tree reader takes it.
+template <typename T> FilaDe<T> fila(const char* texto) { return Json::parse(texto).get<FilaDe<T>>(); }
+template <typename T> Filas<FilaDe<T>> filas(const char* texto) { return Json::parse(texto).get<Filas<FilaDe<T>>>(); }
+
 TEST(RegistrosDeFilas, ClienteConNulosYTextosNumericos) {
-  auto c = clienteDeFila(Json::parse(R"({
+  auto c = clienteDeFila(fila<Cliente>(R"({
     "id": "17", "empresa_id": "e-1", "version": 4, "nombre": "Ana Pérez", "estado_credito": "Activo",
     "saldo_actual": "1250.50", "proxima_fecha": "2026-01-11", "monto_inicial": null, "veces_buro": null,
     "tiene_aval": true, "aval_nombre": "Luis", "pago_minimo": 250, "cobros_pausados_hasta": null})"));
@@ -126,7 +130,7 @@ TEST(RegistrosDeFilas, DerivadosDelPagoContraLosCreditosCancelados) {
   activa.estado = CREDITO_ACTIVA;
   cancelada.id = 2;
   cancelada.estado = CREDITO_CANCELADA;
-  auto r = registroPagoDeFila(Json::parse(R"({
+  auto r = registroPagoDeFila(fila<PagoConAsignaciones>(R"({
     "id": 5, "fecha": "2026-01-11", "estado": "Pago", "monto_abonado": "300", "abono_inicial": true,
     "cubre_primer_cobro": null, "abono_disposicion_id": 2, "anulado_en": null, "anulado": true,
     "asignaciones_abono": [{"disposicion_id": 2, "monto": "120.10"}, {"disposicion_id": 1, "monto": 100},
@@ -138,7 +142,7 @@ TEST(RegistrosDeFilas, DerivadosDelPagoContraLosCreditosCancelados) {
   EXPECT_TRUE(r.creditoCancelado);
   EXPECT_DOUBLE_EQ(r.montoCancelado, 120.3);
 
-  auto otro = registroPagoDeFila(Json::parse(R"({"id": 6, "abono_disposicion_id": 1, "anulado_en": "2026-01-12T10:00:00Z",
+  auto otro = registroPagoDeFila(fila<PagoConAsignaciones>(R"({"id": 6, "abono_disposicion_id": 1, "anulado_en": "2026-01-12T10:00:00Z",
     "asignaciones_abono": [{"disposicion_id": 1, "monto": 100}]})"), {activa, cancelada});
   EXPECT_TRUE(otro.anulado);
   EXPECT_FALSE(otro.creditoCancelado);
@@ -147,10 +151,10 @@ TEST(RegistrosDeFilas, DerivadosDelPagoContraLosCreditosCancelados) {
 
 TEST(RegistrosDeFilas, ElExpedienteOrdenaCadaLista) {
   auto e = expedienteDeFilas(
-      Json::parse(R"({"id": 1, "nombre": "Ana"})"),
-      Json::parse(R"([{"id": 3, "fecha": "2026-01-01"}, {"id": 1, "fecha": "2026-02-01"}, {"id": 2, "fecha": "2026-01-01"}])"),
-      Json::parse(R"([{"id": 4, "fecha": "2026-01-04"}, {"id": 9, "fecha": "2026-01-11"}, {"id": 7, "fecha": "2026-01-11"}])"),
-      Json::parse(R"([{"id": 1, "fecha": "2026-01-04T10:00:00", "tipo": "Crédito inicial", "afecta_caja": true}])"));
+      fila<Cliente>(R"({"id": 1, "nombre": "Ana"})"),
+      filas<Disposicion>(R"([{"id": 3, "fecha": "2026-01-01"}, {"id": 1, "fecha": "2026-02-01"}, {"id": 2, "fecha": "2026-01-01"}])"),
+      filas<PagoConAsignaciones>(R"([{"id": 4, "fecha": "2026-01-04"}, {"id": 9, "fecha": "2026-01-11"}, {"id": 7, "fecha": "2026-01-11"}])"),
+      filas<MovimientoCuenta>(R"([{"id": 1, "fecha": "2026-01-04T10:00:00", "tipo": "Crédito inicial", "afecta_caja": true}])"));
   std::vector<long long> creditos;
   for (const auto& d : e.disposiciones) creditos.push_back(d.id);
   EXPECT_EQ(creditos, (std::vector<long long>{2, 3, 1}));

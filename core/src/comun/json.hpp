@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace nucleo {
 
@@ -17,6 +18,17 @@ using Json = nlohmann::json;
 namespace detalle {
 template <typename T> struct EsOpcional : std::false_type {};
 template <typename T> struct EsOpcional<std::optional<T>> : std::true_type {};
+}  // namespace detalle
+
+// The rows of a table as the service sends them, read leniently as a whole: anything but a
+// list is no rows, and an element that is not an object is a row with every default.
+template <typename T> struct Filas {
+  std::vector<T> filas;
+};
+
+namespace detalle {
+template <typename T> struct EsFilas : std::false_type {};
+template <typename T> struct EsFilas<Filas<T>> : std::true_type {};
 }  // namespace detalle
 
 // A number from a JSON value that may be a number, a numeric text or absent (0).
@@ -57,6 +69,15 @@ template <typename T> void leerValor(const Json& j, T& destino) {
   } else if (!j.is_null()) {  // a missing list or record keeps its default (empty)
     destino = j.get<T>();
   }
+}
+
+template <typename T> void to_json(Json& j, const Filas<T>& v) { j = v.filas; }
+
+template <typename T> void from_json(const Json& j, Filas<T>& v) {
+  v.filas.clear();
+  if (!j.is_array()) return;
+  v.filas.reserve(j.size());
+  for (const auto& e : j) v.filas.push_back(e.get<T>());
 }
 
 }  // namespace nucleo

@@ -167,6 +167,21 @@ template <typename T> void leerDeTexto(LectorJson& l, T& destino) {
     else destino = arbolDeTexto(l).dump();
   } else if constexpr (std::is_same_v<T, Json>) {
     destino = arbolDeTexto(l);
+  } else if constexpr (detalle::EsFilas<T>::value) {
+    using E = typename decltype(destino.filas)::value_type;
+    static_assert(lectura::EsRegistro<E>, "Filas<T> holds records");
+    destino.filas.clear();
+    if (l.clase() != K::arreglo) {
+      l.saltar();  // anything but a list is no rows
+      return;
+    }
+    l.abrirArreglo();
+    bool primero = true;
+    while (l.siguienteElemento(primero)) {
+      E& e = destino.filas.emplace_back();
+      if (l.clase() == K::objeto) lectura::leerRegistro(l, e);
+      else l.saltar();
+    }
   } else {
     if (l.clase() == K::nulo) {
       l.nulo();  // a missing list or record keeps its default

@@ -26,40 +26,31 @@ Json clavesEnCamello(const Json& fila) {
   return r;
 }
 
-ClienteResumen clienteResumenDeFila(const Json& fila) { return clavesEnCamello(fila).get<ClienteResumen>(); }
+ClienteResumen clienteResumenDeFila(const FilaDe<ClienteResumen>& fila) { return fila.registro; }
 
-Cliente clienteDeFila(const Json& fila) { return clavesEnCamello(fila).get<Cliente>(); }
+Cliente clienteDeFila(const FilaDe<Cliente>& fila) { return fila.registro; }
 
-Disposicion disposicionDeFila(const Json& fila) { return clavesEnCamello(fila).get<Disposicion>(); }
+Disposicion disposicionDeFila(const FilaDe<Disposicion>& fila) { return fila.registro; }
 
-RegistroPago registroPagoDeFila(const Json& fila, const std::vector<Disposicion>& disposiciones) {
-  Json camello = clavesEnCamello(fila);
+RegistroPago registroPagoDeFila(const FilaDe<PagoConAsignaciones>& fila, const std::vector<Disposicion>& disposiciones) {
+  const PagoConAsignaciones& p = fila.registro;
+  RegistroPago r = p;
   // The derived fields come from the row, never from what the row may claim about them.
-  camello.erase("anulado");
-  camello.erase("creditoCancelado");
-  camello.erase("montoCancelado");
-  RegistroPago r = camello.get<RegistroPago>();
   r.anulado = r.anuladoEn.has_value();
 
   std::set<long long> canceladas;
   for (const auto& d : disposiciones)
     if (d.estado == CREDITO_CANCELADA) canceladas.insert(d.id);
-  std::optional<long long> credito;
-  leerCampo(camello, "abonoDisposicionId", credito);
-  r.creditoCancelado = credito && canceladas.contains(*credito);
+  r.creditoCancelado = p.abonoDisposicionId && canceladas.contains(*p.abonoDisposicionId);
 
   double cancelado = 0;
-  if (auto it = camello.find("asignacionesAbono"); it != camello.end() && it->is_array())
-    for (const auto& a : *it) {
-      std::optional<long long> id;
-      leerCampo(a, "disposicion_id", id);
-      if (id && canceladas.contains(*id)) cancelado += numeroDe(a.value("monto", Json()));
-    }
+  for (const auto& a : p.asignacionesAbono.filas)
+    if (a.registro.disposicionId && canceladas.contains(*a.registro.disposicionId)) cancelado += a.registro.monto;
   r.montoCancelado = redondear(cancelado);
   return r;
 }
 
-MovimientoCuenta movimientoDeFila(const Json& fila) { return clavesEnCamello(fila).get<MovimientoCuenta>(); }
+MovimientoCuenta movimientoDeFila(const FilaDe<MovimientoCuenta>& fila) { return fila.registro; }
 
 namespace {
 template <typename T> bool masNuevo(const T& a, const T& b) {
@@ -67,19 +58,20 @@ template <typename T> bool masNuevo(const T& a, const T& b) {
 }
 }  // namespace
 
-Expediente expedienteDeFilas(const Json& cliente, const Json& disposiciones, const Json& pagos,
-                             const Json& movimientos) {
+Expediente expedienteDeFilas(const FilaDe<Cliente>& cliente, const Filas<FilaDe<Disposicion>>& disposiciones,
+                             const Filas<FilaDe<PagoConAsignaciones>>& pagos,
+                             const Filas<FilaDe<MovimientoCuenta>>& movimientos) {
   Expediente e;
-  e.cliente = clienteDeFila(cliente);
-  if (disposiciones.is_array())
-    for (const auto& f : disposiciones) e.disposiciones.push_back(disposicionDeFila(f));
+  e.cliente = cliente.registro;
+  e.disposiciones.reserve(disposiciones.filas.size());
+  for (const auto& f : disposiciones.filas) e.disposiciones.push_back(f.registro);
   std::stable_sort(e.disposiciones.begin(), e.disposiciones.end(),
                    [](const Disposicion& a, const Disposicion& b) { return masNuevo(b, a); });
-  if (pagos.is_array())
-    for (const auto& f : pagos) e.pagos.push_back(registroPagoDeFila(f, e.disposiciones));
+  e.pagos.reserve(pagos.filas.size());
+  for (const auto& f : pagos.filas) e.pagos.push_back(registroPagoDeFila(f, e.disposiciones));
   std::stable_sort(e.pagos.begin(), e.pagos.end(), masNuevo<RegistroPago>);
-  if (movimientos.is_array())
-    for (const auto& f : movimientos) e.movimientos.push_back(movimientoDeFila(f));
+  e.movimientos.reserve(movimientos.filas.size());
+  for (const auto& f : movimientos.filas) e.movimientos.push_back(f.registro);
   std::stable_sort(e.movimientos.begin(), e.movimientos.end(), masNuevo<MovimientoCuenta>);
   return e;
 }

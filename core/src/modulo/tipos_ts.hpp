@@ -56,6 +56,8 @@ template <typename T> std::string tipoTs(TiposTs& tipos) {
     return "unknown";
   } else if constexpr (detalle::EsLista<L>::value) {
     return detalle::agrupado(tipoTs<typename L::value_type>(tipos)) + "[]";
+  } else if constexpr (detalle::EsFilas<L>::value) {
+    return detalle::agrupado(tipoTs<decltype(L{}.filas)>(tipos));
   } else if constexpr (detalle::EsMapaDeTexto<L>::value) {
     return "Record<string, " + tipoTs<typename L::mapped_type>(tipos) + ">";
   } else if constexpr (detalle::EsRegistro<L>) {
@@ -88,6 +90,8 @@ template <typename T> std::string tipoEntradaTs(TiposTs& tipos) {
     return dentro == "unknown" ? dentro : dentro + " | null";
   } else if constexpr (detalle::EsLista<L>::value) {
     return detalle::agrupado(tipoEntradaTs<typename L::value_type>(tipos)) + "[]";
+  } else if constexpr (detalle::EsFilas<L>::value) {
+    return tipoEntradaTs<decltype(L{}.filas)>(tipos) + " | null";
   } else if constexpr (detalle::EsMapaDeTexto<L>::value) {
     return "Record<string, " + tipoEntradaTs<typename L::mapped_type>(tipos) + ">";
   } else if constexpr (detalle::EsRegistro<L>) {

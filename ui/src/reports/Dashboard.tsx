@@ -19,14 +19,8 @@ import { DialogoCobrosDia, diaCorto } from './DialogoCobrosDia';
 const sumarDia = (fecha: string, n: number) => new Date(Date.parse(`${fecha}T12:00:00Z`) + n * 86400000).toISOString().slice(0, 10);
 const diaYMes = (fecha: string) => reglas.fechaCorta(fecha).split(' ').slice(0, 2).join(' ');
 const dinero = (x: number) => reglas.formatoMoneda(x);
-const meses = () => (nucleo as unknown as { mesesCortos: string[] }).mesesCortos;
-interface Pestana {
-  semanas: number;
-  etiqueta: string;
-  descripcion: string;
-  color: string;
-}
-const pestanas = () => (nucleo as unknown as { pestanasAtraso: Pestana[]; enPestanaAtraso(p: number, s: number): boolean });
+const meses = () => nucleo.mesesCortos;
+const pestanas = () => nucleo;
 
 // The home screen: one collection period of the business.
 export function Dashboard() {

@@ -5,7 +5,7 @@ import { reglas } from '../collection/atrasados/reglas';
 import { nucleo } from '../common/nucleo';
 import { cargarCobrosDia } from './api';
 
-const diaCorto = (fecha: string) => (nucleo as unknown as { diasCortos: string[] }).diasCortos[(new Date(`${fecha}T12:00:00Z`).getUTCDay() + 6) % 7];
+const diaCorto = (fecha: string) => nucleo.diasCortos[(new Date(`${fecha}T12:00:00Z`).getUTCDay() + 6) % 7];
 
 export function tituloDelDia(fecha: string): string {
   const d = diaCorto(fecha);

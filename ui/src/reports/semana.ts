@@ -75,16 +75,5 @@ export interface CifrasSemana {
   puntualidad: number;
   clientes: number;
 }
-interface ReglasSemana {
-  etiquetaEstado(f: FilaSemana): { etiqueta: string; color: string };
-  filtrosSemana(s: SemanaCobro): { clave: string; etiqueta: string; cantidad: number }[];
-  pasaFiltroSemana(f: FilaSemana, clave: string): boolean;
-  archivoSemana(fecha: string, filtro: string): string;
-  cifrasSemana(s: SemanaCobro): CifrasSemana;
-  diasDeLaSemana(s: SemanaCobro): { fecha: string; dia: string; monto: number; pagos: number }[];
-  comportamientoSemana(s: SemanaCobro): { clave: string; etiqueta: string; color: string; cantidad: number; ancho: number }[];
-  abonosAlEntregar(filas: FilaSemana[]): { cliente_id: number; nombre: string; total: number; abono: number; filas: FilaSemana[] }[];
-  reporteSemanal(s: SemanaCobro, negocio: string): string;
-}
-export const reglasSemana = nucleo as unknown as ReglasSemana;
+export const reglasSemana = nucleo;
 export { reglas };

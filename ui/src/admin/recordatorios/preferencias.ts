@@ -12,13 +12,7 @@ export interface PreferenciasRecordatorio {
   sonido: 'llamada' | 'normal' | string;
 }
 
-interface Reglas {
-  validarPreferencias(valor: unknown): { error: string | null; preferencias: PreferenciasRecordatorio | null };
-  leerPreferencias(guardado: string | null): PreferenciasRecordatorio;
-  ajustarCantidad(horarios: string[], cantidad: unknown): string[];
-  textoAvisoDePrueba(horarios: string[]): string;
-}
-export const reglas = nucleo as unknown as Reglas;
+export const reglas = nucleo;
 
 function leer(clave: string): string | null {
   try {

@@ -2,10 +2,13 @@
 // file. Rows are read into records by the rules module (numeric texts become numbers).
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { reglasDeDatos } from '../../common/datos/reglas';
+import type { EntradaDe, FilaCliente, FilaClienteResumen, FilaDisposicion, FilaMovimientoCuenta, FilaPagoConAsignaciones } from '../../common/nucleo';
 import { clienteNube } from '../../session/nube';
 import type { Clasificacion, ClienteResumen, Expediente } from './tipos';
 
-type Fila = Record<string, unknown>;
+// The service's rows as the row readers take them (columns in snake_case, any of them null or
+// a numeric text).
+type Filas<T> = EntradaDe<T>[];
 
 export const COLUMNAS_LISTA =
   'id, nombre, estado_credito, saldo_actual, proxima_fecha, clasificacion_id, telefono, frecuencia_pago, fecha_inicio_credito, monto_inicial, cobros_pausados_hasta';
@@ -36,7 +39,7 @@ export async function cargarClientes(empresa: string, cliente: SupabaseClient = 
     cliente.from('clientes').select(COLUMNAS_LISTA).eq('empresa_id', empresa).order('nombre', { ascending: true }).limit(LIMITE_CLIENTES).retry(false),
     'No se pudieron cargar los clientes.',
   );
-  return reglasDeDatos.clientesDeFilas((filas ?? []) as Fila[]);
+  return reglasDeDatos.clientesDeFilas((filas ?? []) as Filas<FilaClienteResumen>);
 }
 
 export async function cargarClasificaciones(empresa: string, cliente: SupabaseClient = clienteNube()): Promise<Clasificacion[]> {
@@ -87,5 +90,10 @@ export async function cargarExpediente(empresa: string, id: number, cliente: Sup
     ),
   ]);
   if (!fila) throw new Error(CLIENTE_INEXISTENTE);
-  return reglasDeDatos.expedienteDeFilas(fila as Fila, (disposiciones ?? []) as Fila[], (pagos ?? []) as Fila[], (movimientos ?? []) as Fila[]);
+  return reglasDeDatos.expedienteDeFilas(
+    fila as EntradaDe<FilaCliente>,
+    (disposiciones ?? []) as Filas<FilaDisposicion>,
+    (pagos ?? []) as Filas<FilaPagoConAsignaciones>,
+    (movimientos ?? []) as Filas<FilaMovimientoCuenta>,
+  );
 }

@@ -10,9 +10,7 @@ import { imprimirTicket } from '../../tickets/impresion';
 import { reglas } from './reglas';
 import type { Atrasado } from './tipos';
 
-const ticketListaVisitas = (nucleo as unknown as {
-  ticketListaVisitas(clientes: unknown[], negocio: string, fecha: string, etiqueta: string, papel: string): string;
-}).ticketListaVisitas;
+const ticketListaVisitas = nucleo.ticketListaVisitas;
 
 // "Reporte PDF" (a letter-size list) or "Lista de visitas" (the collector's ticket) of the
 // given clients, chosen by classification and weeks late, leaving out who was attended today.
@@ -55,7 +53,7 @@ export function DialogoImprimir({
     if (modo === 'reporte') {
       const hoja = reglas.filasAtrasados(elegidos, 'Reporte', null);
       let encabezados = hoja.encabezados;
-      let filas = hoja.filas;
+      let filas = hoja.filas as (string | number)[][];  // texts and amounts
       let dinero = hoja.dinero;
       if (!conFecha) {
         // The summary's clients leave out the balance column.

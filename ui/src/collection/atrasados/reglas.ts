@@ -1,6 +1,6 @@
-// The late-list rules of the rules module that these screens call, with their types.
+// The late-list rules of the rules module that these screens call, typed by its generated
+// declarations.
 import { nucleo } from '../../common/nucleo';
-import type { Atrasado, GestionCobro } from './tipos';
 
 export interface Cubeta {
   indice: number;
@@ -16,36 +16,10 @@ export interface DistribucionAtraso {
   total: number;
   segmentos: { cubeta: Cubeta; monto: number; ancho: number }[];
 }
-export interface HojaAtrasados {
-  nombre: string;
-  titulo: string | null;
-  encabezados: string[];
-  filas: (string | number)[][];
-  dinero: number[];
-}
+// A sheet's cells are texts and amounts (a JSON value in core/).
+export type { HojaAtrasados } from '../../common/nucleo';
 
-interface ReglasAtrasados {
-  periodosEnPalabras(cantidad: number, frecuencia: string): string;
-  atendidoHoy(cliente: Atrasado, hoy: string): boolean;
-  enlaceTelefono(telefono: string | null): string;
-  enlaceWhatsApp(telefono: string | null, codigoPais: string | null): string;
-  textoGestion(gestion: GestionCobro | null): string;
-  cubetaDeGestion(semanas: number): Cubeta;
-  cubetaDeAtraso(semanas: number): Cubeta;
-  opcionesSemanas: OpcionSemanas[];
-  coincideSemanas(clave: string, semanas: number): boolean;
-  distribucionAtraso(clientes: Atrasado[]): DistribucionAtraso;
-  anchoDeBarra(monto: number, mayor: number, minimo: number): number;
-  ordenarAtrasados(clientes: Atrasado[]): Atrasado[];
-  montoAtraso(cliente: Atrasado): { monto: number; esPonderacion: boolean };
-  filasAtrasados(clientes: Atrasado[], nombre: string, titulo: string | null): HojaAtrasados;
-  libroAtrasados(clientes: Atrasado[]): HojaAtrasados[];
-  formatoMoneda(monto: number): string;
-  fechaCorta(fecha: string | null): string;
-  traducirErrorCliente(error: { code?: string | null; message?: string | null } | null, mensaje: string): string;
-}
-
-export const reglas = nucleo as unknown as ReglasAtrasados;
+export const reglas = nucleo;
 
 // Chip and bar colours per bucket (sky, amber, orange, purple, red).
 export const CLASES_CUBETA: Record<string, string> = {
