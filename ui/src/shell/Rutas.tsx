@@ -4,6 +4,7 @@ import { PantallaAdministracion } from '../admin/PantallaAdministracion';
 import { useSesion } from '../session/sesion';
 import { EnConstruccion, SoloAdministrador } from './Avisos';
 import { PantallaClientes } from '../clients/pantalla/PantallaClientes';
+import { PantallaCobranza } from '../collection/PantallaCobranza';
 import { PantallaInformes } from './Informes';
 import { modulo, type ClaveModulo } from './modulos';
 import { DialogoImpresion } from '../tickets/DialogoImpresion';
@@ -34,8 +35,8 @@ export function RutasDeLaAplicacion() {
   return (
     <Routes>
       <Route path="/" element={enConstruccion('dashboard')} />
-      <Route path="/cobranza" element={enConstruccion('cobranza')} />
-      <Route path="/cobranza/:id" element={enConstruccion('cobranza')} />
+      <Route path="/cobranza" element={<PantallaCobranza />} />
+      <Route path="/cobranza/:id" element={<PantallaCobranza />} />
       <Route path="/atrasados" element={enConstruccion('atrasados')} />
       <Route path="/tablero" element={<Navigate to="/atrasados" replace />} />
       <Route path="/turno" element={<TurnoEnConstruccion />} />
