@@ -197,6 +197,93 @@ describe('cobranza del día', { concurrency: false }, () => {
     await contexto.close();
   });
 
+  test('una respuesta perdida se reintenta con la misma solicitud y se aplica una vez', async () => {
+    const id = await clientePorCobrar('Zoila Respuesta Perdida');
+    const contexto = await navegador.newContext({ viewport: { width: 1280, height: 800 } });
+    const p = await contexto.newPage();
+    await entrar(p);
+    await p.goto(`${servicio.url}/#/cobranza/${id}`);
+    // The first registration reaches the service, which commits it; its answer never arrives.
+    const enviados = [];
+    let perder = true;
+    await p.route('**/rest/v1/rpc/cobranza_registrar', async (ruta) => {
+      enviados.push(ruta.request().postDataJSON());
+      if (!perder) return ruta.continue();
+      await ruta.fetch();
+      return ruta.abort('internetdisconnected');
+    });
+    await p.getByRole('button', { name: 'Registrar pago' }).click();
+    await p.getByLabel('Monto recibido ($)').fill('400');
+    await p.getByRole('button', { name: 'Confirmar pago' }).click();
+    await p.getByText('La respuesta no llegó. Reintenta el mismo cobro para comprobarlo sin duplicarlo, o guárdalo en este equipo para subirlo después.').waitFor();
+    assert.equal(await p.getByLabel('Monto recibido ($)').isDisabled(), true);
+    assert.equal(await saldo(id), 600);
+    await capturar(p, 'cobranza-incierto-ancho-claro');
+    perder = false;
+    await p.getByRole('button', { name: 'Reintentar el mismo cobro' }).click();
+    await p.getByText('Pago registrado · Saldo $600.00').waitFor();
+    assert.equal(enviados.length, 2);
+    assert.deepEqual(enviados[1], enviados[0]);
+    const pagos = await api.leer(`pagos?select=id&cliente_id=eq.${id}&estado=neq.Abono%20Inicial&abono_inicial=eq.false&anulado_en=is.null`);
+    assert.equal(pagos.length, 1);
+    assert.equal(await saldo(id), 600);
+    await contexto.close();
+  });
+
+  test('un pago anterior desde una fecha sin registro de la cuadrícula', async () => {
+    const [negocio] = await api.leer(`empresas?select=zona_horaria&id=eq.${empresa}`);
+    const hoy = new Intl.DateTimeFormat('en-CA', { timeZone: negocio.zona_horaria, year: 'numeric', month: '2-digit', day: '2-digit' }).format(new Date());
+    const alta = await api.llamar('clientes_crear', {
+      p_solicitud: crypto.randomUUID(),
+      p_empresa: empresa,
+      p_datos: { nombre: 'Zoila Pago Anterior', telefono: '5500000000' },
+      p_credito: {
+        fecha: nucleo.sumarDias(hoy, -22),
+        frecuencia_pago: 'Semanal',
+        capital: 1000,
+        interes_tipo: 'Sin interes',
+        interes_valor: 0,
+        interes_frecuencia: 'Semanal',
+        mora_tipo: 'Sin mora',
+        mora_valor: 0,
+        pago_minimo: 100,
+        plazo: null,
+        entrega: 'Efectivo',
+      },
+    });
+    const id = Number(alta.cliente_id);
+    const contexto = await navegador.newContext({ viewport: { width: 1280, height: 800 } });
+    const p = await contexto.newPage();
+    const errores = [];
+    p.on('pageerror', (e) => errores.push(e.message));
+    await entrar(p);
+    await p.goto(`${servicio.url}/#/cobranza/${id}`);
+    const vacia = p.getByRole('button', { name: /^Cobro del .*: sin registro$/ }).first();
+    await vacia.waitFor();
+    const fecha = (await vacia.getAttribute('aria-label')).match(/\d{4}-\d{2}-\d{2}/)[0];
+    await vacia.click();
+    await p.getByRole('dialog', { name: 'Registrar pago anterior' }).waitFor();
+    await p.getByText(`Zoila Pago Anterior · Cobro del ${fecha}`).waitFor();
+    const confirmar = p.getByRole('button', { name: 'Confirmar pago anterior' });
+    await p.getByLabel('Monto recibido ($)').fill('0');
+    await p.getByText('Escribe un monto mayor que cero.').waitFor();
+    await p.getByLabel('Monto recibido ($)').fill('150');
+    await p.getByTestId('resumen-anterior').getByText('Saldo actual resultante').waitFor();
+    assert.equal(await confirmar.isDisabled(), true);
+    await p.getByLabel(`Confirmo que recibí este dinero el ${fecha} y faltaba registrarlo.`).check();
+    await capturar(p, 'cobranza-pago-anterior-ancho-claro');
+    await confirmar.click();
+    await p.getByText(`Pago del ${fecha} registrado · Saldo $850.00`).waitFor();
+    const filas = await api.leer(`pagos?select=fecha,fecha_recepcion,monto_abonado&cliente_id=eq.${id}&fecha=eq.${fecha}&anulado_en=is.null`);
+    assert.deepEqual(
+      filas.map((f) => [f.fecha, f.fecha_recepcion, Number(f.monto_abonado)]),
+      [[fecha, fecha, 150]],
+    );
+    assert.equal(await saldo(id), 850);
+    assert.deepEqual(errores, []);
+    await contexto.close();
+  });
+
   test('un pago capturado sin conexión sobrevive la recarga y sube una sola vez', async () => {
     const id = await clientePorCobrar('Zoila Sin Red');
     const contexto = await navegador.newContext({ viewport: { width: 1280, height: 800 } });

@@ -31,9 +31,10 @@ export function ListaCobranza({ empresa, clientes, cargando, error, semana, busq
     if (contenedor.current) contenedor.current.scrollTop = listaRecordada(empresa).scrollTop;
   }, [empresa, clientes]);
 
+  // The selected client is kept in view (also once the list arrives after the route's client).
   useEffect(() => {
     contenedor.current?.querySelector(`[data-cliente="${elegido}"]`)?.scrollIntoView({ block: 'nearest' });
-  }, [elegido]);
+  }, [elegido, filtrados]);
 
   function mover(e: React.KeyboardEvent, paso: number) {
     e.preventDefault();
