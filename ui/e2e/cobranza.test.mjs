@@ -328,4 +328,101 @@ describe('cobranza del día', { concurrency: false }, () => {
     assert.deepEqual(errores, []);
     await contexto.close();
   });
+
+  // A capture queued offline while another member records the same client and date: the
+  // replay stops at it and the review dialog settles it each way.
+  for (const [eleccion, revisar] of [
+    [
+      'Dejar lo que ya está (descartar lo mío)',
+      async (p, id) => {
+        await p.getByText('Se dejó lo que ya estaba.').waitFor();
+        return { estado: 'Pago', monto: 150, saldo: 850 };
+      },
+    ],
+    [
+      'Cambiar por lo mío',
+      async (p) => {
+        await p.getByText('Se cambió por lo que capturaste.').waitFor();
+        return { estado: 'Pago', monto: 250, saldo: 750 };
+      },
+    ],
+    [
+      'Modificar lo mío',
+      async (p) => {
+        await p.getByRole('button', { name: 'Falta', exact: true }).waitFor();
+        await p.getByLabel('Monto').fill('150.50');
+        await p.getByRole('button', { name: 'Guardar y volver a subir' }).click();
+        await p.getByText('Escribe un importe válido en pesos enteros.').waitFor();
+        await p.getByLabel('Monto').fill('300');
+        await p.getByRole('button', { name: 'Guardar y volver a subir' }).click();
+        // The modified entry goes up as a new request and meets the same record again.
+        await p.getByRole('dialog', { name: 'Revisa esta captura sin conexión' }).getByText('Pago · $300.00').waitFor();
+        await p.getByRole('button', { name: 'Dejar lo que ya está (descartar lo mío)' }).click();
+        await p.getByText('Se dejó lo que ya estaba.').waitFor();
+        return { estado: 'Pago', monto: 150, saldo: 850 };
+      },
+    ],
+  ]) {
+    test(`un choque de la cola se resuelve con «${eleccion}»`, async () => {
+      const id = await clientePorCobrar(`Zoila Choque ${eleccion.slice(0, 12)}`);
+      const contexto = await navegador.newContext({ viewport: { width: 1280, height: 800 } });
+      const p = await contexto.newPage();
+      const errores = [];
+      p.on('pageerror', (e) => errores.push(e.message));
+      await entrar(p);
+      await p.goto(`${servicio.url}/#/cobranza/${id}`);
+      await p.getByRole('button', { name: 'Registrar pago' }).waitFor();
+      await contexto.setOffline(true);
+      await p.getByRole('button', { name: 'Registrar pago' }).click();
+      await p.getByLabel('Monto recibido ($)').fill('250');
+      await p.getByRole('button', { name: 'Guardar pago sin conexión' }).click();
+      await p.getByText('Pago guardado en este equipo · se subirá al volver el internet').waitFor();
+      // Meanwhile another member records a payment for the same client and date.
+      const plan = await api.llamar('cobranza_preparar', { p_empresa: empresa, p_cliente: id, p_estado: 'Pago' });
+      await api.llamar('cobranza_registrar', {
+        p_solicitud: crypto.randomUUID(),
+        p_empresa: empresa,
+        p_cliente: id,
+        p_estado: 'Pago',
+        p_revision: plan.revision,
+        p_monto: 150,
+        p_confirmar_menor: false,
+        p_forma_pago: 'Efectivo',
+      });
+      await contexto.setOffline(false);
+      const dialogo = p.getByRole('dialog', { name: 'Revisa esta captura sin conexión' });
+      await dialogo.waitFor({ timeout: 20_000 });
+      await dialogo.getByText('Mientras no tenías internet ya se registró algo para este cliente en ese día de cobro.').waitFor();
+      // Not dismissable.
+      await p.keyboard.press('Escape');
+      assert.equal(await dialogo.isVisible(), true);
+      if (eleccion.startsWith('Dejar')) {
+        for (const [ancho, alto, nombre] of [
+          [1280, 800, 'ancho'],
+          [390, 844, 'angosto'],
+        ]) {
+          await p.setViewportSize({ width: ancho, height: alto });
+          for (const tema of ['claro', 'oscuro']) {
+            await p.evaluate((oscuro) => document.documentElement.classList.toggle('dark', oscuro), tema === 'oscuro');
+            await p.waitForTimeout(150);
+            await capturar(p, `cobranza-choque-${nombre}-${tema}`);
+          }
+        }
+        await p.evaluate(() => document.documentElement.classList.remove('dark'));
+        await p.setViewportSize({ width: 1280, height: 800 });
+      }
+      await dialogo.getByRole('button', { name: eleccion, exact: true }).click();
+      const espera = await revisar(p, id);
+      await dialogo.waitFor({ state: 'detached' });
+      await p.locator('[data-ranura="aviso"] [role="status"]').waitFor({ state: 'detached', timeout: 15_000 });
+      const filas = await api.leer(`pagos?select=estado,monto_abonado&cliente_id=eq.${id}&abono_inicial=eq.false&anulado_en=is.null`);
+      assert.deepEqual(
+        filas.map((f) => [f.estado, Number(f.monto_abonado)]),
+        [[espera.estado, espera.monto]],
+      );
+      assert.equal(await saldo(id), espera.saldo);
+      assert.deepEqual(errores, []);
+      await contexto.close();
+    });
+  }
 });
