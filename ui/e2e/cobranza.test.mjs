@@ -70,13 +70,30 @@ async function saldo(id) {
   return Number(c.saldo_actual);
 }
 
-async function entrar(p) {
+// One sign-in for the whole file (the service limits repeated password sign-ins); every test
+// opens its own context with that session.
+let sesion;
+
+async function iniciarSesion() {
+  const contexto = await navegador.newContext();
+  const p = await contexto.newPage();
   await p.goto(servicio.url);
   await p.getByRole('button', { name: 'Ya tengo cuenta' }).click();
   await p.getByRole('tab', { name: 'Administrador' }).click();
   await p.getByLabel('Correo electrónico').fill(ADMIN.correo);
   await p.getByLabel('Contraseña', { exact: true }).fill(ADMIN.contrasena);
   await p.getByRole('button', { name: 'Entrar' }).click();
+  await p.getByRole('navigation').first().waitFor();
+  sesion = await contexto.storageState();
+  await contexto.close();
+}
+
+async function nuevoContexto(opciones) {
+  return navegador.newContext({ ...opciones, storageState: sesion });
+}
+
+async function entrar(p) {
+  await p.goto(servicio.url);
   await p.getByRole('navigation').first().waitFor();
 }
 
@@ -85,6 +102,7 @@ before(async () => {
   navegador = await abrirNavegador();
   api = await conectarApi();
   [{ empresa_id: empresa, usuario }] = await api.leer('miembros?select=empresa_id,usuario&rol=eq.administrador');
+  await iniciarSesion();
 });
 
 after(async () => {
@@ -96,7 +114,7 @@ describe('cobranza del día', { concurrency: false }, () => {
   test('una cajera registra pago y falta solo con el teclado; los saldos del servicio cuadran', async () => {
     const ana = await clientePorCobrar('Zoila Teclado Ana');
     const beto = await clientePorCobrar('Zoila Teclado Beto', 800);
-    const contexto = await navegador.newContext({ viewport: { width: 1280, height: 800 } });
+    const contexto = await nuevoContexto({ viewport: { width: 1280, height: 800 } });
     const p = await contexto.newPage();
     const errores = [];
     p.on('pageerror', (e) => errores.push(e.message));
@@ -165,7 +183,7 @@ describe('cobranza del día', { concurrency: false }, () => {
 
   test('un cobro que otro miembro registró mientras tanto se rechaza con el mensaje del servicio y se vuelve a preparar', async () => {
     const id = await clientePorCobrar('Zoila Rechazo');
-    const contexto = await navegador.newContext({ viewport: { width: 1280, height: 800 } });
+    const contexto = await nuevoContexto({ viewport: { width: 1280, height: 800 } });
     const p = await contexto.newPage();
     await entrar(p);
     await p.goto(`${servicio.url}/#/cobranza/${id}`);
@@ -199,7 +217,7 @@ describe('cobranza del día', { concurrency: false }, () => {
 
   test('una respuesta perdida se reintenta con la misma solicitud y se aplica una vez', async () => {
     const id = await clientePorCobrar('Zoila Respuesta Perdida');
-    const contexto = await navegador.newContext({ viewport: { width: 1280, height: 800 } });
+    const contexto = await nuevoContexto({ viewport: { width: 1280, height: 800 } });
     const p = await contexto.newPage();
     await entrar(p);
     await p.goto(`${servicio.url}/#/cobranza/${id}`);
@@ -230,63 +248,9 @@ describe('cobranza del día', { concurrency: false }, () => {
     await contexto.close();
   });
 
-  test('un pago anterior desde una fecha sin registro de la cuadrícula', async () => {
-    const [negocio] = await api.leer(`empresas?select=zona_horaria&id=eq.${empresa}`);
-    const hoy = new Intl.DateTimeFormat('en-CA', { timeZone: negocio.zona_horaria, year: 'numeric', month: '2-digit', day: '2-digit' }).format(new Date());
-    const alta = await api.llamar('clientes_crear', {
-      p_solicitud: crypto.randomUUID(),
-      p_empresa: empresa,
-      p_datos: { nombre: 'Zoila Pago Anterior', telefono: '5500000000' },
-      p_credito: {
-        fecha: nucleo.sumarDias(hoy, -22),
-        frecuencia_pago: 'Semanal',
-        capital: 1000,
-        interes_tipo: 'Sin interes',
-        interes_valor: 0,
-        interes_frecuencia: 'Semanal',
-        mora_tipo: 'Sin mora',
-        mora_valor: 0,
-        pago_minimo: 100,
-        plazo: null,
-        entrega: 'Efectivo',
-      },
-    });
-    const id = Number(alta.cliente_id);
-    const contexto = await navegador.newContext({ viewport: { width: 1280, height: 800 } });
-    const p = await contexto.newPage();
-    const errores = [];
-    p.on('pageerror', (e) => errores.push(e.message));
-    await entrar(p);
-    await p.goto(`${servicio.url}/#/cobranza/${id}`);
-    const vacia = p.getByRole('button', { name: /^Cobro del .*: sin registro$/ }).first();
-    await vacia.waitFor();
-    const fecha = (await vacia.getAttribute('aria-label')).match(/\d{4}-\d{2}-\d{2}/)[0];
-    await vacia.click();
-    await p.getByRole('dialog', { name: 'Registrar pago anterior' }).waitFor();
-    await p.getByText(`Zoila Pago Anterior · Cobro del ${fecha}`).waitFor();
-    const confirmar = p.getByRole('button', { name: 'Confirmar pago anterior' });
-    await p.getByLabel('Monto recibido ($)').fill('0');
-    await p.getByText('Escribe un monto mayor que cero.').waitFor();
-    await p.getByLabel('Monto recibido ($)').fill('150');
-    await p.getByTestId('resumen-anterior').getByText('Saldo actual resultante').waitFor();
-    assert.equal(await confirmar.isDisabled(), true);
-    await p.getByLabel(`Confirmo que recibí este dinero el ${fecha} y faltaba registrarlo.`).check();
-    await capturar(p, 'cobranza-pago-anterior-ancho-claro');
-    await confirmar.click();
-    await p.getByText(`Pago del ${fecha} registrado · Saldo $850.00`).waitFor();
-    const filas = await api.leer(`pagos?select=fecha,fecha_recepcion,monto_abonado&cliente_id=eq.${id}&fecha=eq.${fecha}&anulado_en=is.null`);
-    assert.deepEqual(
-      filas.map((f) => [f.fecha, f.fecha_recepcion, Number(f.monto_abonado)]),
-      [[fecha, fecha, 150]],
-    );
-    assert.equal(await saldo(id), 850);
-    assert.deepEqual(errores, []);
-    await contexto.close();
-  });
-
   test('un pago capturado sin conexión sobrevive la recarga y sube una sola vez', async () => {
     const id = await clientePorCobrar('Zoila Sin Red');
-    const contexto = await navegador.newContext({ viewport: { width: 1280, height: 800 } });
+    const contexto = await nuevoContexto({ viewport: { width: 1280, height: 800 } });
     const p = await contexto.newPage();
     const errores = [];
     p.on('pageerror', (e) => errores.push(e.message));
@@ -365,7 +329,7 @@ describe('cobranza del día', { concurrency: false }, () => {
   ]) {
     test(`un choque de la cola se resuelve con «${eleccion}»`, async () => {
       const id = await clientePorCobrar(`Zoila Choque ${eleccion.slice(0, 12)}`);
-      const contexto = await navegador.newContext({ viewport: { width: 1280, height: 800 } });
+      const contexto = await nuevoContexto({ viewport: { width: 1280, height: 800 } });
       const p = await contexto.newPage();
       const errores = [];
       p.on('pageerror', (e) => errores.push(e.message));
@@ -425,4 +389,59 @@ describe('cobranza del día', { concurrency: false }, () => {
       await contexto.close();
     });
   }
+  // Last: money received on an earlier day leaves that day's collections outside any cash cut,
+  // and the shift's reminder then covers every screen.
+  test('un pago anterior desde una fecha sin registro de la cuadrícula', async () => {
+    const [negocio] = await api.leer(`empresas?select=zona_horaria&id=eq.${empresa}`);
+    const hoy = new Intl.DateTimeFormat('en-CA', { timeZone: negocio.zona_horaria, year: 'numeric', month: '2-digit', day: '2-digit' }).format(new Date());
+    const alta = await api.llamar('clientes_crear', {
+      p_solicitud: crypto.randomUUID(),
+      p_empresa: empresa,
+      p_datos: { nombre: 'Zoila Pago Anterior', telefono: '5500000000' },
+      p_credito: {
+        fecha: nucleo.sumarDias(hoy, -22),
+        frecuencia_pago: 'Semanal',
+        capital: 1000,
+        interes_tipo: 'Sin interes',
+        interes_valor: 0,
+        interes_frecuencia: 'Semanal',
+        mora_tipo: 'Sin mora',
+        mora_valor: 0,
+        pago_minimo: 100,
+        plazo: null,
+        entrega: 'Efectivo',
+      },
+    });
+    const id = Number(alta.cliente_id);
+    const contexto = await nuevoContexto({ viewport: { width: 1280, height: 800 } });
+    const p = await contexto.newPage();
+    const errores = [];
+    p.on('pageerror', (e) => errores.push(e.message));
+    await entrar(p);
+    await p.goto(`${servicio.url}/#/cobranza/${id}`);
+    const vacia = p.getByRole('button', { name: /^Cobro del .*: sin registro$/ }).first();
+    await vacia.waitFor();
+    const fecha = (await vacia.getAttribute('aria-label')).match(/\d{4}-\d{2}-\d{2}/)[0];
+    await vacia.click();
+    await p.getByRole('dialog', { name: 'Registrar pago anterior' }).waitFor();
+    await p.getByText(`Zoila Pago Anterior · Cobro del ${fecha}`).waitFor();
+    const confirmar = p.getByRole('button', { name: 'Confirmar pago anterior' });
+    await p.getByLabel('Monto recibido ($)').fill('0');
+    await p.getByText('Escribe un monto mayor que cero.').waitFor();
+    await p.getByLabel('Monto recibido ($)').fill('150');
+    await p.getByTestId('resumen-anterior').getByText('Saldo actual resultante').waitFor();
+    assert.equal(await confirmar.isDisabled(), true);
+    await p.getByLabel(`Confirmo que recibí este dinero el ${fecha} y faltaba registrarlo.`).check();
+    await capturar(p, 'cobranza-pago-anterior-ancho-claro');
+    await confirmar.click();
+    await p.getByText(`Pago del ${fecha} registrado · Saldo $850.00`).waitFor();
+    const filas = await api.leer(`pagos?select=fecha,fecha_recepcion,monto_abonado&cliente_id=eq.${id}&fecha=eq.${fecha}&anulado_en=is.null`);
+    assert.deepEqual(
+      filas.map((f) => [f.fecha, f.fecha_recepcion, Number(f.monto_abonado)]),
+      [[fecha, fecha, 150]],
+    );
+    assert.equal(await saldo(id), 850);
+    assert.deepEqual(errores, []);
+    await contexto.close();
+  });
 });
