@@ -15,8 +15,8 @@ import { Dialogo } from '../common/ui/Dialogo';
 import { Girador } from '../common/ui/Girador';
 import type { Expediente } from '../clients/api/tipos';
 import { encolarCaptura, useCola } from '../offline/cola';
-import { enLinea } from '../offline/conexion';
-import { reglasCola, type CapturaPendiente } from '../offline/reglas';
+import { enLinea, esFallaDeConexion } from '../offline/conexion';
+import type { CapturaPendiente } from '../offline/reglas';
 import type { Membresia } from '../session/tipos';
 import { FormularioCobro, type DatosCobro } from './FormularioCobro';
 import type { TipoCobro } from './PanelCobro';
@@ -70,7 +70,7 @@ export function DialogoCobro({ miembro, expediente, tipo, alCerrar }: Props) {
       (e) => {
         if (!vigente) return;
         const partes = partesDelError(e);
-        if (reglasCola.esFallaDeConexion(partes.message, enLinea())) setPrep({ fase: 'plan', plan: planLocal(), sinConexion: true });
+        if (esFallaDeConexion(e)) setPrep({ fase: 'plan', plan: planLocal(), sinConexion: true });
         else setPrep({ fase: 'fallo', mensaje: nucleo.mensajeErrorCobro(partes.code, partes.message) });
       },
     );
