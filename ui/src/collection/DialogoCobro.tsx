@@ -14,6 +14,8 @@ import { Boton } from '../common/ui/Boton';
 import { Dialogo } from '../common/ui/Dialogo';
 import { Girador } from '../common/ui/Girador';
 import type { Expediente } from '../clients/api/tipos';
+import { DialogoMovimiento } from '../clients/historial/DialogoMovimiento';
+import { tienePermiso } from '../session/membresias';
 import { encolarCaptura, useCola } from '../offline/cola';
 import { enLinea, esFallaDeConexion } from '../offline/conexion';
 import type { CapturaPendiente } from '../offline/reglas';
@@ -54,6 +56,8 @@ export function DialogoCobro({ miembro, expediente, tipo, alCerrar }: Props) {
   const [incierto, setIncierto] = useState(false);
   const pedido = useRef<SolicitudCobro | null>(null);
   const enVuelo = useRef(false);
+  // "Corregir ese registro" replaces this dialog with the record's correction dialog.
+  const [corregir, setCorregir] = useState<number | null>(null);
 
   const planLocal = () =>
     nucleo.planSinConexion(cliente, cola, tipo, hoyDeEmpresa(empresa), empresa.diaCobro, empresa.periodo, empresa.pagoSugerido) as PlanCobro;
@@ -159,6 +163,18 @@ export function DialogoCobro({ miembro, expediente, tipo, alCerrar }: Props) {
   const titulo = tipo === 'Pago' ? 'Registrar pago' : 'Registrar falta';
   const yaEnCola = prep.fase === 'plan' && prep.sinConexion ? nucleo.capturaEnCola(cola, cliente.id, prep.plan.fecha) : null;
 
+  // The record a "Cobro ya registrado" refusal points at, for a member who may correct it.
+  const existente =
+    prep.fase === 'fallo' && prep.mensaje.toLowerCase().includes('cobro ya registrado') && tienePermiso(miembro, 'cobranza_corregir')
+      ? nucleo.registroExistenteCobro(
+          expediente.pagos,
+          tipo,
+          nucleo.cobroDelPeriodo(hoyDeEmpresa(empresa), empresa.diaCobro, empresa.periodo),
+          cliente.proximaFecha,
+        )
+      : null;
+  if (corregir !== null) return <DialogoMovimiento miembro={miembro} clienteId={cliente.id} registroId={corregir} alCerrar={alCerrar} />;
+
   return (
     <Dialogo
       abierto
@@ -181,7 +197,12 @@ export function DialogoCobro({ miembro, expediente, tipo, alCerrar }: Props) {
       ) : prep.fase === 'fallo' ? (
         <div className="flex flex-col gap-4">
           <Alerta texto={prep.mensaje} />
-          <div className="flex justify-end">
+          <div className="flex justify-end gap-2">
+            {existente && (
+              <Boton variante="secundario" onClick={() => setCorregir(existente.id)}>
+                Corregir ese registro
+              </Boton>
+            )}
             <Boton variante="secundario" onClick={alCerrar}>
               Cerrar
             </Boton>

@@ -1,7 +1,11 @@
 // The right side of /cobranza/:id: the client's balance, the two registration buttons with the
 // note that explains them, and the grid of the latest collection dates.
 import { ArrowLeft, FolderOpen } from 'lucide-react';
+import { useState } from 'react';
 import { Link } from 'react-router';
+import { DialogoMovimiento } from '../clients/historial/DialogoMovimiento';
+import { DialogoNuevoCredito } from '../clients/operaciones/DialogoNuevoCredito';
+import { DialogoOperacion, type OperacionSimple } from '../clients/operaciones/DialogoOperacion';
 import { nucleo } from '../common/nucleo';
 import { Boton } from '../common/ui/Boton';
 import { CargandoCentrado } from '../common/ui/Girador';
@@ -27,6 +31,9 @@ const ETIQUETA_ESTADO: Record<string, string> = { Activo: 'Activo', Liquidado: '
 export function PanelCobro({ miembro, id, alRegistrar, alPagoAnterior, alAbrirExpediente }: Props) {
   const empresa = miembro.empresa;
   const consulta = useExpediente(empresa.id, id);
+  // The operation dialog or the record open from this panel (the client file's own dialogs).
+  const [operacion, setOperacion] = useState<string | null>(null);
+  const [movimiento, setMovimiento] = useState<number | null>(null);
   if (consulta.isPending) return <CargandoCentrado etiqueta="Cargando cliente" />;
   if (consulta.isError || !consulta.data)
     return (
@@ -43,6 +50,8 @@ export function PanelCobro({ miembro, id, alRegistrar, alPagoAnterior, alAbrirEx
   const faltaLibre = puede && !motivo('Falta');
   const nota = nucleo.notaBotonesCobro(cliente, hoy, empresa.diaCobro, empresa.periodo, puede);
   const celdas = nucleo.ultimosMovimientos(cliente, expediente.pagos, hoy, empresa.diaCobro, empresa.periodo);
+  const operaciones = nucleo.botonesOperacionCobro(cliente.estadoCredito, miembro.rol === 'administrador', miembro.permisos);
+  const cerrar = () => setOperacion(null);
 
   return (
     <div className="mx-auto flex w-full max-w-3xl flex-col gap-4 p-4 md:p-6">
@@ -81,6 +90,15 @@ export function PanelCobro({ miembro, id, alRegistrar, alPagoAnterior, alAbrirEx
           </Boton>
         </div>
         {nota && <p className="mt-2 text-sm text-texto-2" data-testid="nota-botones">{nota}</p>}
+        {operaciones.length > 0 && (
+          <div className="mt-3 flex flex-wrap gap-2" aria-label="Operaciones del crédito">
+            {operaciones.map((o) => (
+              <Boton key={o.etiqueta} variante={o.peligro ? 'peligro' : 'secundario'} className="h-9" onClick={() => setOperacion(o.clave)}>
+                {o.etiqueta}
+              </Boton>
+            ))}
+          </div>
+        )}
       </section>
 
       <section>
@@ -93,11 +111,24 @@ export function PanelCobro({ miembro, id, alRegistrar, alPagoAnterior, alAbrirEx
         ) : (
           <div className="grid grid-cols-2 gap-2 sm:grid-cols-3">
             {celdas.map((celda) => (
-              <CeldaCobro key={`${celda.fecha}-${celda.pago?.id ?? 0}`} celda={celda} puede={puede} alVacia={() => alPagoAnterior(celda.fecha, expediente)} />
+              <CeldaCobro
+                key={`${celda.fecha}-${celda.pago?.id ?? 0}`}
+                celda={celda}
+                puede={puede}
+                alVacia={() => alPagoAnterior(celda.fecha, expediente)}
+                alRegistro={(registro) => setMovimiento(registro)}
+              />
             ))}
           </div>
         )}
       </section>
+      {operacion === 'nuevo-credito' && <DialogoNuevoCredito expediente={expediente} miembro={miembro} alCerrar={cerrar} />}
+      {operacion && operacion !== 'nuevo-credito' && (
+        <DialogoOperacion clave={operacion as OperacionSimple} expediente={expediente} miembro={miembro} alCerrar={cerrar} />
+      )}
+      {movimiento !== null && (
+        <DialogoMovimiento miembro={miembro} clienteId={cliente.id} registroId={movimiento} alCerrar={() => setMovimiento(null)} />
+      )}
     </div>
   );
 }
@@ -109,11 +140,12 @@ const TONOS: Record<string, string> = {
   vacia: 'border border-dashed border-borde text-texto-2',
 };
 
-function CeldaCobro({ celda, puede, alVacia }: { celda: CeldaMovimiento; puede: boolean; alVacia(): void }) {
+function CeldaCobro({ celda, puede, alVacia, alRegistro }: { celda: CeldaMovimiento; puede: boolean; alVacia(): void; alRegistro(id: number): void }) {
   const vista = nucleo.vistaDeCelda(celda);
   const vacia = !celda.pago && celda.abonosEntrega === 0;
   // Records open the correction dialog of the client file; an empty date records an earlier payment.
-  const accion = vacia ? alVacia : undefined;
+  const registro = celda.pago?.id;
+  const accion = vacia ? alVacia : registro ? () => alRegistro(registro) : undefined;
   return (
     <button
       type="button"
