@@ -76,9 +76,11 @@ const nube::RegistroDeProcedimiento rPreparar{{
                    {"p_recepcion", TipoParametro::fecha},
                    {"p_monto", TipoParametro::json}},
     .requisito = nube::Requisito::permiso("cobranza_registrar"),
-    .escribe = false,
+    // Runs the period close first (a write), so a plan prepared just after the closing hour
+    // already counts the automatic misses and is not refused as stale when saved.
+    .escribe = true,
     .cuerpo = [](nube::Llamada& ll) -> Json {
-      Operacion op(ll, false);
+      Operacion op(ll);
       PlanAtrasado p = planAtrasado(op, ll);
       // The balance after the capture, with every later record recomputed.
       Cuenta c = p.cuenta;

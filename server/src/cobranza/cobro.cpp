@@ -159,9 +159,11 @@ const nube::RegistroDeProcedimiento preparar{{
                    {"p_cliente", nube::TipoParametro::entero},
                    {"p_estado", nube::TipoParametro::texto}},
     .requisito = nube::Requisito::permiso("cobranza_registrar"),
-    .escribe = false,
+    // Runs the period close first (a write), so a plan prepared just after the closing hour
+    // already counts the automatic misses and is not refused as stale when saved.
+    .escribe = true,
     .cuerpo = [](nube::Llamada& ll) -> Json {
-      Operacion op(ll, false);
+      Operacion op(ll);
       const std::string estado = ll.texto("p_estado");
       if (estado != nucleo::TIPO_PAGO && estado != nucleo::TIPO_FALTA) rechazar("Elige si es pago o falta.");
       Cuenta c = cuentaDeCobro(op, ll.entero("p_cliente"));

@@ -150,9 +150,11 @@ const nube::RegistroDeProcedimiento rPreparar{{
                    {"p_estado", TipoParametro::texto, false},
                    {"p_monto", TipoParametro::json, false}},
     .requisito = nube::Requisito::miembro(),
-    .escribe = false,
+    // Runs the period close first (a write), so a plan prepared just after the closing hour
+    // already counts the automatic misses and is not refused as stale when saved.
+    .escribe = true,
     .cuerpo = [](nube::Llamada& ll) -> Json {
-      Operacion op(ll, false);
+      Operacion op(ll);
       Vista v = vistaDe(op, ll.entero("p_pago"));
       std::string accion = ll.texto("p_accion");
       if (accion.empty() || accion == "vista") return v.json;

@@ -77,6 +77,19 @@ int cerrarPeriodo(Conexion& db, const Negocio& n, const std::string& desde, cons
       ++faltas;
     }
   }
+  // Clients whose pause ended inside this period are collected again from the next one: the
+  // log says so (a system row, like the automatic misses).
+  for (const auto& f : db.consultar("SELECT id, cobros_pausados_hasta FROM clientes WHERE empresa_id = ? AND "
+                                    "cobros_pausados_hasta >= ? AND cobros_pausados_hasta <= ? ORDER BY id",
+                                    {n.id, desde, hasta})) {
+    nube::EntradaDeAuditoria e;
+    e.entidad = "cliente";
+    e.entidadId = f.entero("id");
+    e.accion = "reanudar_tras_pausa";
+    e.clienteId = f.entero("id");
+    e.despues = Json{{"cobros_pausados_hasta", f.texto("cobros_pausados_hasta")}, {"reanuda_desde", nucleo::sumarDias(hasta, 1)}};
+    nube::auditar(db, nube::Contexto{}, n.id, instante, e);
+  }
   db.ejecutar(
       "INSERT OR REPLACE INTO cierres_periodo (empresa_id, cobro, desde, hasta, cierre_en, procesado_en, "
       "faltas_marcadas) VALUES (?,?,?,?,?,?,?)",

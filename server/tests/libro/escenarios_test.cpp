@@ -466,3 +466,33 @@ TEST_F(Libro, EliminarSoloSinMovimientos) {
 }
 
 }  // namespace prueba
+
+namespace prueba {
+
+// Just after a closing hour that no timer has processed yet, preparing a collection closes the
+// period first, so what it answers already counts the automatic miss. The same close logs,
+// without a user, the clients whose pause ended in that period.
+TEST_F(Libro, PrepararTrasElCierreCierraPrimeroYRegistraLosQueReanudan) {
+  long long c = alta("Lucía Tras Cierre", credito(1000));
+  long long pausado = alta("Mario Pausado", credito(1000));
+  llamar("clientes_pausar_cobros", {{"p_cliente", pausado}, {"p_hasta", "2026-01-13"}, {"p_motivo", "Viaje"}}, "2026-01-06 10:00");
+  // Nobody records 2026-01-11; its period closes on Thursday 2026-01-15 at 21:00. A plan asked
+  // for at 21:30 sees the automatic miss at once instead of a plan refused later as stale.
+  EXPECT_EQ(rechazo("cobranza_preparar", {{"p_cliente", c}, {"p_estado", "Pago"}}, "2026-01-15 21:30"),
+            "Cobro ya registrado para el cobro del 11 ene 2026. Si hay un error, corrígelo desde su historial.");
+  cobrar(c, "Pago", 100, "2026-01-16 09:00");
+  Json falta = fila("SELECT estado, capturado_por FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND fecha = '2026-01-11'", {e.id, c});
+  ASSERT_FALSE(falta.is_null());
+  EXPECT_EQ(falta["estado"], "Falta");
+  EXPECT_EQ(falta["capturado_por"], "Cierre automático");
+  EXPECT_DOUBLE_EQ(saldo(c), 900);
+  Json reanuda = fila("SELECT accion, usuario FROM auditoria WHERE empresa_id = ? AND cliente_id = ? AND accion = 'reanudar_tras_pausa'",
+                      {e.id, pausado});
+  ASSERT_FALSE(reanuda.is_null());
+  EXPECT_TRUE(reanuda["usuario"].is_null());
+  EXPECT_TRUE(fila("SELECT id FROM auditoria WHERE empresa_id = ? AND cliente_id = ? AND accion = 'reanudar_tras_pausa'", {e.id, c})
+                  .is_null());
+  comprobarIdentidad(c);
+}
+
+}  // namespace prueba

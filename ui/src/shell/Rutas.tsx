@@ -4,6 +4,7 @@ import { PantallaAdministracion } from '../admin/PantallaAdministracion';
 import { useSesion } from '../session/sesion';
 import { EnConstruccion, SoloAdministrador } from './Avisos';
 import { PantallaClientes } from '../clients/pantalla/PantallaClientes';
+import { PantallaCobranza } from '../collection/PantallaCobranza';
 import { PantallaAtrasados } from '../collection/atrasados/PantallaAtrasados';
 import { Dashboard } from '../reports/Dashboard';
 import { PantallaInformes } from './Informes';
@@ -25,8 +26,8 @@ export function RutasDeLaAplicacion() {
   return (
     <Routes>
       <Route path="/" element={<Dashboard />} />
-      <Route path="/cobranza" element={enConstruccion('cobranza')} />
-      <Route path="/cobranza/:id" element={enConstruccion('cobranza')} />
+      <Route path="/cobranza" element={<PantallaCobranza />} />
+      <Route path="/cobranza/:id" element={<PantallaCobranza />} />
       <Route path="/atrasados" element={<PantallaAtrasados />} />
       <Route path="/tablero" element={<Navigate to="/atrasados" replace />} />
       <Route path="/turno" element={<PantallaTurno />} />

@@ -1,0 +1,173 @@
+// The right side of /cobranza/:id: the client's balance, the two registration buttons with the
+// note that explains them, and the grid of the latest collection dates.
+import { ArrowLeft, FolderOpen } from 'lucide-react';
+import { useState } from 'react';
+import { Link } from 'react-router';
+import { DialogoMovimiento } from '../clients/historial/DialogoMovimiento';
+import { DialogoNuevoCredito } from '../clients/operaciones/DialogoNuevoCredito';
+import { DialogoOperacion, type OperacionSimple } from '../clients/operaciones/DialogoOperacion';
+import { nucleo } from '../common/nucleo';
+import { Boton } from '../common/ui/Boton';
+import { CargandoCentrado } from '../common/ui/Girador';
+import { useExpediente } from '../clients/api/consultas';
+import type { Expediente } from '../clients/api/tipos';
+import { tienePermiso } from '../session/membresias';
+import type { Membresia } from '../session/tipos';
+import { hoyDeEmpresa } from '../common/fechas';
+import type { CeldaMovimiento } from '../common/nucleo';
+
+export type TipoCobro = 'Pago' | 'Falta';
+
+interface Props {
+  miembro: Membresia;
+  id: number;
+  alRegistrar(tipo: TipoCobro, expediente: Expediente): void;
+  alPagoAnterior(fecha: string, expediente: Expediente): void;
+  alAbrirExpediente(): void;
+}
+
+const ETIQUETA_ESTADO: Record<string, string> = { Activo: 'Activo', Liquidado: 'Liquidado', Buro: 'En buró' };
+
+export function PanelCobro({ miembro, id, alRegistrar, alPagoAnterior, alAbrirExpediente }: Props) {
+  const empresa = miembro.empresa;
+  const consulta = useExpediente(empresa.id, id);
+  // The operation dialog or the record open from this panel (the client file's own dialogs).
+  const [operacion, setOperacion] = useState<string | null>(null);
+  const [movimiento, setMovimiento] = useState<number | null>(null);
+  if (consulta.isPending) return <CargandoCentrado etiqueta="Cargando cliente" />;
+  if (consulta.isError || !consulta.data)
+    return (
+      <p role="alert" className="m-auto p-6 text-sm text-peligro">
+        {consulta.error?.message || 'No se pudo cargar el cliente.'}
+      </p>
+    );
+  const expediente = consulta.data;
+  const cliente = expediente.cliente;
+  const hoy = hoyDeEmpresa(empresa);
+  const puede = tienePermiso(miembro, 'cobranza_registrar');
+  const motivo = (tipo: TipoCobro) => nucleo.motivoNoDisponible(cliente, hoy, tipo, empresa.diaCobro, empresa.periodo);
+  const pagoLibre = puede && !motivo('Pago');
+  const faltaLibre = puede && !motivo('Falta');
+  const nota = nucleo.notaBotonesCobro(cliente, hoy, empresa.diaCobro, empresa.periodo, puede);
+  const celdas = nucleo.ultimosMovimientos(cliente, expediente.pagos, hoy, empresa.diaCobro, empresa.periodo);
+  const operaciones = nucleo.botonesOperacionCobro(cliente.estadoCredito, miembro.rol === 'administrador', miembro.permisos);
+  const cerrar = () => setOperacion(null);
+
+  return (
+    <div className="mx-auto flex w-full max-w-3xl flex-col gap-4 p-4 md:p-6">
+      <Link to="/cobranza" className="inline-flex items-center gap-1 text-sm text-acento hover:underline md:hidden">
+        <ArrowLeft className="size-4" aria-hidden /> Volver a la lista
+      </Link>
+      <header className="flex flex-wrap items-start gap-3">
+        <div className="min-w-0 flex-1">
+          <h2 className="text-xl font-semibold break-words">{cliente.nombre}</h2>
+          <div className="mt-2 flex flex-wrap gap-1.5 text-xs">
+            <Chip tono={cliente.estadoCredito === 'Buro' ? 'peligro' : cliente.estadoCredito === 'Liquidado' ? 'info' : 'exito'}>
+              {ETIQUETA_ESTADO[cliente.estadoCredito] ?? cliente.estadoCredito}
+            </Chip>
+            <Chip>Folio {cliente.id}</Chip>
+            <Chip>{cliente.frecuenciaPago}</Chip>
+            <Chip>Mín. {nucleo.formatoMoneda(cliente.pagoMinimo)}</Chip>
+          </div>
+        </div>
+        <Boton variante="secundario" icono={<FolderOpen className="size-4" aria-hidden />} onClick={alAbrirExpediente}>
+          Expediente
+        </Boton>
+      </header>
+
+      <section className="rounded-tarjeta border border-borde bg-superficie p-4">
+        <div className="text-sm text-texto-2">{cliente.estadoCredito === 'Buro' ? 'Deuda en buró' : 'Saldo actual'}</div>
+        <div className="cifras text-3xl font-semibold" data-testid="saldo-panel">
+          {nucleo.formatoMoneda(cliente.saldoActual)}
+        </div>
+        {cliente.estadoCredito === 'Activo' && cliente.proximaFecha && <div className="mt-1 text-sm text-texto-2">Cobro: {cliente.proximaFecha}</div>}
+        <div className="mt-4 grid grid-cols-2 gap-2">
+          <Boton data-registro disabled={!pagoLibre} onClick={() => alRegistrar('Pago', expediente)} aria-keyshortcuts="Enter">
+            Registrar pago
+          </Boton>
+          <Boton data-registro variante="peligro" disabled={!faltaLibre} onClick={() => alRegistrar('Falta', expediente)}>
+            Registrar falta
+          </Boton>
+        </div>
+        {nota && <p className="mt-2 text-sm text-texto-2" data-testid="nota-botones">{nota}</p>}
+        {operaciones.length > 0 && (
+          <div className="mt-3 flex flex-wrap gap-2" aria-label="Operaciones del crédito">
+            {operaciones.map((o) => (
+              <Boton key={o.etiqueta} variante={o.peligro ? 'peligro' : 'secundario'} className="h-9" onClick={() => setOperacion(o.clave)}>
+                {o.etiqueta}
+              </Boton>
+            ))}
+          </div>
+        )}
+      </section>
+
+      <section>
+        <div className="mb-2 flex items-baseline justify-between gap-2">
+          <h3 className="font-semibold">Últimos 6 movimientos</h3>
+          <span className="text-xs text-texto-2">Toca uno para ver o editar</span>
+        </div>
+        {celdas.length === 0 ? (
+          <p className="text-sm text-texto-2">Todavía no hay movimientos en este ciclo.</p>
+        ) : (
+          <div className="grid grid-cols-2 gap-2 sm:grid-cols-3">
+            {celdas.map((celda) => (
+              <CeldaCobro
+                key={`${celda.fecha}-${celda.pago?.id ?? 0}`}
+                celda={celda}
+                puede={puede}
+                alVacia={() => alPagoAnterior(celda.fecha, expediente)}
+                alRegistro={(registro) => setMovimiento(registro)}
+              />
+            ))}
+          </div>
+        )}
+      </section>
+      {operacion === 'nuevo-credito' && <DialogoNuevoCredito expediente={expediente} miembro={miembro} alCerrar={cerrar} />}
+      {operacion && operacion !== 'nuevo-credito' && (
+        <DialogoOperacion clave={operacion as OperacionSimple} expediente={expediente} miembro={miembro} alCerrar={cerrar} />
+      )}
+      {movimiento !== null && (
+        <DialogoMovimiento miembro={miembro} clienteId={cliente.id} registroId={movimiento} alCerrar={() => setMovimiento(null)} />
+      )}
+    </div>
+  );
+}
+
+const TONOS: Record<string, string> = {
+  pago: 'bg-exito text-white',
+  falta: 'bg-peligro text-white',
+  entrega: 'bg-info text-white',
+  vacia: 'border border-dashed border-borde text-texto-2',
+};
+
+function CeldaCobro({ celda, puede, alVacia, alRegistro }: { celda: CeldaMovimiento; puede: boolean; alVacia(): void; alRegistro(id: number): void }) {
+  const vista = nucleo.vistaDeCelda(celda);
+  const vacia = !celda.pago && celda.abonosEntrega === 0;
+  // Records open the correction dialog of the client file; an empty date records an earlier payment.
+  const registro = celda.pago?.id;
+  const accion = vacia ? alVacia : registro ? () => alRegistro(registro) : undefined;
+  return (
+    <button
+      type="button"
+      aria-label={vista.etiqueta}
+      title={vista.ayuda}
+      disabled={!accion || (vacia && !puede)}
+      onClick={accion}
+      className="flex items-center gap-2 rounded-control border border-borde bg-superficie p-2 text-left enabled:hover:bg-superficie-2 disabled:cursor-default"
+    >
+      <span className={`flex size-7 shrink-0 items-center justify-center rounded-full text-xs font-bold ${TONOS[vista.tono] ?? TONOS.vacia}`} aria-hidden>
+        {vista.marca}
+      </span>
+      <span className="min-w-0">
+        <span className="cifras block text-sm font-medium">{vista.importe}</span>
+        <span className="block text-xs text-texto-2">{celda.fecha}</span>
+        {vista.detalle && <span className="block text-xs text-texto-2">{vista.detalle}</span>}
+      </span>
+    </button>
+  );
+}
+
+function Chip({ children, tono }: { children: React.ReactNode; tono?: 'exito' | 'peligro' | 'info' }) {
+  const color = tono === 'exito' ? 'text-exito border-exito/30' : tono === 'peligro' ? 'text-peligro border-peligro/30' : tono === 'info' ? 'text-info border-info/30' : 'text-texto-2 border-borde';
+  return <span className={`rounded-full border px-2 py-0.5 ${color}`}>{children}</span>;
+}
