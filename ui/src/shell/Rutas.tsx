@@ -4,6 +4,7 @@ import { PantallaAdministracion } from '../admin/PantallaAdministracion';
 import { useSesion } from '../session/sesion';
 import { EnConstruccion, SoloAdministrador } from './Avisos';
 import { PantallaClientes } from '../clients/pantalla/PantallaClientes';
+import { PantallaHistoriales } from '../clients/historiales/PantallaHistoriales';
 import { PantallaInformes } from './Informes';
 import { modulo, type ClaveModulo } from './modulos';
 import { DialogoImpresion } from '../tickets/DialogoImpresion';
@@ -41,8 +42,8 @@ export function RutasDeLaAplicacion() {
       <Route path="/turno" element={<TurnoEnConstruccion />} />
       <Route path="/clientes" element={<PantallaClientes />} />
       <Route path="/clientes/:id" element={<PantallaClientes />} />
-      <Route path="/historiales" element={enConstruccion('historiales')} />
-      <Route path="/historiales/:id" element={enConstruccion('historiales')} />
+      <Route path="/historiales" element={<PantallaHistoriales />} />
+      <Route path="/historiales/:id" element={<PantallaHistoriales />} />
       <Route path="/informes" element={<PantallaInformes />} />
       <Route path="/caja" element={enConstruccion('caja')} />
       <Route
