@@ -1,5 +1,6 @@
 // The payment history calendar: what each collection date of a client shows over a range.
 #include "historial/calendario.hpp"
+#include "historial/hojas.hpp"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,62 @@ TEST(Historial, LaVistaConjuntaUneLasFechasDeTodos) {
   EXPECT_EQ(cc.porCliente.at("1").porFecha.size(), 4u);
   EXPECT_EQ(cc.porCliente.at("2").porFecha.size(), 2u);  // Jan 18 and Feb 1, every 14 days
   EXPECT_EQ(cc.porCliente.at("2").porFecha.at("2026-01-18").monto, 400);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LibroDeHistorial, UnClienteUnaMatrizYSuDesglose) {
+  auto abono = registro(4, "2026-01-07", "Pago", 300);
+  abono.abonoInicial = true;
+  DatosHistorial d{.clientes = {semanal()}, .pagos = {registro(1, "2026-01-11", "Pago", 1250), abono},
+                   .diaCobro = 6, .periodo = Periodo{}, .desde = "2026-01-01", .hasta = "2026-01-25", .hoy = "2026-01-30"};
+  d.clientes[0].nombre = "Rosa María / López";
+  const auto l = libroHistorial(d);
+  EXPECT_FALSE(l.vacio);
+  EXPECT_EQ(l.archivo, "historial_Rosa_Mar_a_L_pez_2026-01-25.xlsx");
+  ASSERT_EQ(l.hojas.size(), 2u);
+  EXPECT_EQ(l.hojas[0].nombre, "Historial_Rango");
+  const auto& x = l.hojas[0].xml;
+  EXPECT_NE(x.find("ROSA MAR"), std::string::npos);
+  EXPECT_NE(x.find("<pane xSplit=\"5\" ySplit=\"3\""), std::string::npos);
+  EXPECT_NE(x.find("$1,250"), std::string::npos);
+  EXPECT_NE(x.find("$300 · Entrega (sin cuota programada)"), std::string::npos);
+  EXPECT_NE(x.find("<mergeCell ref=\"F2:I2\"/>"), std::string::npos);  // January over its four dates
+  EXPECT_EQ(l.hojas[1].nombre, "Desglose de recibos");
+  EXPECT_NE(l.hojas[1].xml.find("Abono al entregar"), std::string::npos);
+}
+
+TEST(LibroDeHistorial, SinFechasNoSeGuardaNada) {
+  auto c = semanal();
+  c.fechaInicioCredito = std::nullopt;
+  DatosHistorial d{.clientes = {c}, .diaCobro = 6, .desde = "2026-01-01", .hasta = "2026-01-25", .hoy = "2026-01-30"};
+  EXPECT_TRUE(libroHistorial(d).vacio);
+}
+
+TEST(LibroDeHistorial, GruposPorClasificacionConBuroYLiquidadosAparte) {
+  auto a = semanal();
+  a.clasificacionId = 1;
+  auto b = semanal();
+  b.id = 2;
+  b.estadoCredito = "Buro";
+  b.clasificacionId = 1;
+  auto c = semanal();
+  c.id = 3;
+  c.estadoCredito = "Liquidado";
+  const auto g = gruposDeHistorial({a, b, c}, {{1, "Mercado"}, {2, "mercado"}, {3, "General"}}, std::nullopt);
+  ASSERT_EQ(g.size(), 4u);
+  EXPECT_EQ(g[0].nombre, "General");
+  EXPECT_EQ(g[0].clientes, std::vector<long long>{1});
+  EXPECT_EQ(g[1].nombre, "Mercado");
+  EXPECT_EQ(g[1].clientes, std::vector<long long>{1});
+  EXPECT_EQ(g[2].nombre, "Buró");
+  EXPECT_EQ(g[2].clientes, std::vector<long long>{2});
+  EXPECT_EQ(g[3].clientes, std::vector<long long>{3});
+  const auto solo = gruposDeHistorial({a, b}, {{1, "Mercado"}}, 1);
+  ASSERT_EQ(solo.size(), 1u);
+  EXPECT_EQ(solo[0].nombre, "Mercado");
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // 200 clients, and the screens at wide and narrow sizes in both themes.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { abrirNavegador, capturar } from './navegador.mjs';
 import { entrarDirecto, iniciarServicio, procedimiento } from './servicio.mjs';
 
@@ -48,7 +52,7 @@ after(async () => {
 });
 
 async function entrar({ vista, tema = 'light', ruta }) {
-  const contexto = await navegador.newContext({ viewport: vista });
+  const contexto = await navegador.newContext({ viewport: vista, acceptDownloads: true });
   await contexto.addInitScript((t) => localStorage.setItem('tandara-tema', t), tema);
   const p = await contexto.newPage();
   const errores = [];
@@ -77,6 +81,31 @@ describe('historiales', { concurrency: false }, () => {
     await celda.waitFor();
     assert.match(await celda.getAttribute('aria-label'), new RegExp(`^${pagado.fecha} · \\${monto(pagado.monto_abonado)}`));
     await capturar(p, 'historiales-individual-ancho-claro');
+    // The workbook of this client, read back by openpyxl.
+    const carpeta = mkdtempSync(join(tmpdir(), 'historial-'));
+    try {
+      const [descarga] = await Promise.all([p.waitForEvent('download'), p.getByRole('button', { name: 'Excel' }).click()]);
+      const ruta = join(carpeta, descarga.suggestedFilename());
+      assert.match(descarga.suggestedFilename(), /^historial_.+_\d{4}-\d{2}-\d{2}\.xlsx$/);
+      await descarga.saveAs(ruta);
+      const hoja = JSON.parse(
+        execFileSync('/usr/bin/python3', [
+          '-c',
+          `import json, sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb[wb.sheetnames[0]]
+print(json.dumps({"hojas": wb.sheetnames, "filas": [list(r) for r in ws.iter_rows(values_only=True)], "congelado": ws.freeze_panes}, default=str))`,
+          ruta,
+        ]).toString(),
+      );
+      assert.equal(hoja.hojas[0], 'Historial_Rango');
+      assert.equal(hoja.congelado, 'F4');
+      assert.equal(hoja.filas[1][0], 'Nombre');
+      assert.equal(hoja.filas[3][0], cliente.nombre);
+      assert.ok(hoja.filas[3].includes(monto(pagado.monto_abonado)));
+    } finally {
+      rmSync(carpeta, { recursive: true, force: true });
+    }
     // Remembered: leaving and coming back keeps the chosen period.
     await p.getByRole('button', { name: '6 meses' }).click();
     await p.evaluate(() => (location.hash = '#/clientes'));

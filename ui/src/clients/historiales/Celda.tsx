@@ -7,7 +7,7 @@ export const COLORES: Record<string, string> = {
   FALTA: 'bg-peligro text-white',
   PAUSA: 'bg-info text-white',
   ABONO: 'bg-info text-white',
-  SIN_REGISTRO: 'bg-superficie-2 text-texto-2',
+  SIN_REGISTRO: 'bg-superficie-2 text-texto-2 border border-borde',
 };
 
 export function Circulo({ celda, children }: { celda: CeldaHistorial; children: React.ReactNode }) {

@@ -53,7 +53,7 @@ export function HistorialConjunto({ clientes, conjunto, inicio, fin, alElegir, a
         <table className="border-separate border-spacing-0 text-xs">
           <thead className="sticky top-0 z-10 bg-superficie-2">
             <tr>
-              <th rowSpan={2} className="sticky left-0 z-20 min-w-44 bg-superficie-2 px-2 py-1 text-left font-medium">
+              <th rowSpan={2} className="sticky left-0 z-20 min-w-32 md:min-w-44 bg-superficie-2 px-2 py-1 text-left font-medium">
                 Nombre / Folio
               </th>
               <th rowSpan={2} className="px-2 py-1 text-left font-medium">
@@ -87,7 +87,7 @@ export function HistorialConjunto({ clientes, conjunto, inicio, fin, alElegir, a
                     </button>
                     <div className="text-[10px] text-texto-2">Folio {c.id}</div>
                   </td>
-                  <td className="border-t border-borde px-2 py-1 cifras" title="Fecha guardada en ficha; no demuestra inicio de préstamo vigente">
+                  <td className="whitespace-nowrap border-t border-borde px-2 py-1 cifras" title="Fecha guardada en ficha; no demuestra inicio de préstamo vigente">
                     {c.fechaInicioCredito ?? '—'}
                     <div className="text-[10px] text-texto-2">Fecha de ficha</div>
                   </td>

@@ -16,7 +16,10 @@ import { reglas } from '../reglas';
 import { estadoInicial, rangoValido, recordar, type EstadoHistoriales } from './estado';
 import { HistorialCliente } from './HistorialCliente';
 import { HistorialConjunto } from './HistorialConjunto';
+import { clientesAExportar, exportarHistorial } from './exportar';
 import { usePagosRango } from './lecturas';
+import { FileSpreadsheet } from 'lucide-react';
+import { toast } from 'sonner';
 
 const ESTADOS: [string, string][] = [
   ['Activo', 'Estado: Activos'],
@@ -69,6 +72,28 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
     cambiar({ clienteId: cliente, vistaTodos: false });
     navegar(`/historiales/${cliente}`);
   };
+  const exportar = () => {
+    if (!valido) {
+      toast.warning('Revisa que la fecha de inicio no sea mayor que la fecha final.');
+      return;
+    }
+    if (!pagos.data) return;
+    const { clientes: lista, solo } = clientesAExportar({
+      todos: clientes.data ?? [],
+      filtrados,
+      elegido,
+      vistaTodos: e.vistaTodos,
+      exportarTodos: e.exportarTodos,
+      busqueda: e.busqueda,
+      clasificacionId: e.clasificacionId,
+    });
+    exportarHistorial({
+      datos: { clientes: lista, pagos: pagos.data, diaCobro: empresa.diaCobro, periodo: empresa.periodo, desde: e.inicio, hasta: e.fin, hoy },
+      solo,
+      clasificaciones: clasificaciones.data ?? [],
+      clasificacionId: e.clasificacionId,
+    });
+  };
   const abrirRegistro = (cliente: number) => navegar(`/clientes/${cliente}`, { state: { volver: `/historiales/${cliente}` } });
 
   return (
@@ -78,6 +103,9 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
           Buscar cliente o folio
           <input type="search" className={control} placeholder="Nombre o folio…" value={e.busqueda} onChange={(x) => cambiar({ busqueda: x.target.value })} />
         </label>
+        <Boton variante="secundario" className="h-9" icono={<FileSpreadsheet className="size-4" aria-hidden />} disabled={filtrados.length === 0 || (valido && !pagos.data)} onClick={exportar}>
+          Excel
+        </Boton>
         <select aria-label="Estado" className={control} value={e.estado} onChange={(x) => cambiar({ estado: x.target.value })}>
           {ESTADOS.map(([v, t]) => (
             <option key={v} value={v}>
@@ -111,6 +139,10 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
             );
           })}
         </div>
+        <label className="flex h-9 items-center gap-2 text-sm">
+          <input type="checkbox" checked={e.vistaTodos || e.exportarTodos} disabled={e.vistaTodos} onChange={(x) => cambiar({ exportarTodos: x.target.checked })} />
+          Exportar todos
+        </label>
         <label className="flex flex-col gap-1 text-xs text-texto-2">
           Desde
           <input type="date" className={control} value={e.inicio} onChange={(x) => cambiar({ inicio: x.target.value, mesesPreset: null })} />
