@@ -1,7 +1,8 @@
 // The individual view: one client's collection dates over the range, month by month.
 import { useMemo } from 'react';
 import { Link } from 'react-router';
-import { nucleo, type ClienteResumen, type PagoHistorial, type Periodo } from '../../common/nucleo';
+import { nucleo, type CambioDeCredito, type ClienteResumen, type PagoHistorial, type Periodo, type PrestamoHistorial } from '../../common/nucleo';
+import { Boton } from '../../common/ui/Boton';
 import { Insignia, tonoDeEstado } from '../pantalla/Insignia';
 import { reglas } from '../reglas';
 import { useExpediente } from '../api/consultas';
@@ -16,10 +17,15 @@ interface Props {
   inicio: string;
   fin: string;
   hoy: string;
+  prestamos: PrestamoHistorial[] | null;  // null while the credit history is unknown
+  cambios: CambioDeCredito[];
+  alVerCreditos(): void;
   alAbrirRegistro(pago: number): void;
 }
 
-export function HistorialCliente({ empresa, cliente, pagos, diaCobro, periodo, inicio, fin, hoy, alAbrirRegistro }: Props) {
+export function HistorialCliente({ empresa, cliente, pagos, diaCobro, periodo, inicio, fin, hoy, prestamos, cambios, alVerCreditos, alAbrirRegistro }: Props) {
+  const arranque = nucleo.inicioDeCredito(cliente, prestamos ?? []);
+  const delRango = cambios.filter((c) => c.clienteId === cliente.id && c.fechaCobro >= inicio && c.fechaCobro <= fin);
   const expediente = useExpediente(empresa, cliente.id);
   const movimientos = expediente.data?.movimientos ?? null;
   const cal = useMemo(
@@ -48,14 +54,29 @@ export function HistorialCliente({ empresa, cliente, pagos, diaCobro, periodo, i
           </div>
           <p className="text-xs text-texto-2 cifras">
             Folio {cliente.id} · {cliente.frecuenciaPago || 'Semanal'}
-            {cliente.fechaInicioCredito ? ` · Inicio ${cliente.fechaInicioCredito} · Fecha de ficha` : ''}
+            {arranque.inicio ? ` · Inicio ${arranque.inicio}${arranque.origen === 'vigente' ? ' · Más antiguo vigente' : ' · Fecha de ficha'}` : ''}
           </p>
+          {prestamos && (
+            <Boton variante="enlace" className="text-xs" onClick={alVerCreditos}>
+              {arranque.vigentes} crédito(s) vigente(s) · Ver créditos y cambios
+            </Boton>
+          )}
         </div>
         <div className="text-right">
           <p className="text-[11px] text-texto-2">Saldo</p>
           <p className="font-semibold cifras">{reglas.formatoMoneda(cliente.saldoActual)}</p>
         </div>
       </header>
+      {delRango.length > 0 && (
+        <div className="flex flex-wrap gap-2">
+          {delRango.map((c) => (
+            <Boton key={c.prestamoId} variante="secundario" className="h-8 text-xs" onClick={alVerCreditos}>
+              {c.tipo} · {c.fecha}
+              {c.estado === 'Cancelada' ? ' · Cancelado' : ''}
+            </Boton>
+          ))}
+        </div>
+      )}
       <section className="rounded-tarjeta border border-borde bg-superficie p-3" aria-label="Resumen del periodo">
         <div className="flex flex-wrap items-baseline justify-between gap-2">
           <h3 className="text-sm font-semibold">Resumen del periodo</h3>

@@ -4,7 +4,7 @@ import { Pause } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import { Paginador } from '../../common/Paginador';
 import { paginar } from '../../common/paginar';
-import { nucleo, type CalendarioConjunto, type CeldaHistorial, type ClienteResumen } from '../../common/nucleo';
+import { nucleo, type CalendarioConjunto, type CambioDeCredito, type CeldaHistorial, type ClienteResumen, type PrestamoHistorial } from '../../common/nucleo';
 import { reglas } from '../reglas';
 import { Circulo } from './Celda';
 
@@ -24,11 +24,15 @@ interface Props {
   conjunto: CalendarioConjunto;
   inicio: string;
   fin: string;
+  prestamos: PrestamoHistorial[] | null;
+  // Credit changes are listed in each client's dialog; the joint cells do not mark them yet.
+  cambios: CambioDeCredito[];
+  alVerCreditos(cliente: ClienteResumen): void;
   alElegir(id: number): void;
   alAbrirRegistro(cliente: number, pago: number): void;
 }
 
-export function HistorialConjunto({ clientes, conjunto, inicio, fin, alElegir, alAbrirRegistro }: Props) {
+export function HistorialConjunto({ clientes, conjunto, inicio, fin, prestamos, alVerCreditos, alElegir, alAbrirRegistro }: Props) {
   const [pagina, setPagina] = useState(1);
   const p = paginar(clientes, pagina, FILAS_POR_PAGINA);
   // Month headers: each month spans its dates.
@@ -87,10 +91,7 @@ export function HistorialConjunto({ clientes, conjunto, inicio, fin, alElegir, a
                     </button>
                     <div className="text-[10px] text-texto-2">Folio {c.id}</div>
                   </td>
-                  <td className="whitespace-nowrap border-t border-borde px-2 py-1 cifras" title="Fecha guardada en ficha; no demuestra inicio de préstamo vigente">
-                    {c.fechaInicioCredito ?? '—'}
-                    <div className="text-[10px] text-texto-2">Fecha de ficha</div>
-                  </td>
+                  <InicioDeFila cliente={c} prestamos={prestamos} alVerCreditos={alVerCreditos} />
                   <td className="border-t border-borde px-2 py-1 text-right cifras">{reglas.formatoMoneda(c.saldoActual)}</td>
                   {conjunto.fechas.map((f) => {
                     const celda = cal?.porFecha[f];
@@ -132,5 +133,25 @@ export function HistorialConjunto({ clientes, conjunto, inicio, fin, alElegir, a
       </div>
       <Paginador pagina={p} alCambiar={setPagina} />
     </div>
+  );
+}
+
+function InicioDeFila({ cliente, prestamos, alVerCreditos }: { cliente: ClienteResumen; prestamos: PrestamoHistorial[] | null; alVerCreditos(c: ClienteResumen): void }) {
+  const i = nucleo.inicioDeCredito(cliente, prestamos ?? []);
+  const vigente = i.origen === 'vigente';
+  return (
+    <td
+      className="whitespace-nowrap border-t border-borde px-2 py-1 cifras"
+      title={vigente ? 'Inicio del préstamo vigente más antiguo' : 'Fecha guardada en ficha; no demuestra inicio de préstamo vigente'}
+    >
+      {i.inicio ?? '—'}
+      {vigente ? (
+        <button type="button" className="block text-[10px] text-acento hover:underline" onClick={() => alVerCreditos(cliente)}>
+          {i.vigentes} vigente(s) · Ver créditos
+        </button>
+      ) : (
+        <div className="text-[10px] text-texto-2">Fecha de ficha</div>
+      )}
+    </td>
   );
 }

@@ -18,6 +18,9 @@ import { HistorialCliente } from './HistorialCliente';
 import { HistorialConjunto } from './HistorialConjunto';
 import { clientesAExportar, exportarHistorial } from './exportar';
 import { usePagosRango } from './lecturas';
+import { useHistorialCreditos } from './creditos';
+import { DialogoCreditosCliente } from './DialogoCreditosCliente';
+import type { ClienteResumen } from '../../common/nucleo';
 import { FileSpreadsheet } from 'lucide-react';
 import { toast } from 'sonner';
 
@@ -49,6 +52,10 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
   const clasificaciones = useClasificaciones(empresa.id);
   const valido = rangoValido(e);
   const pagos = usePagosRango(empresa.id, e.inicio, e.fin, valido);
+  const historial = useHistorialCreditos(empresa.id, miembro.rol === 'administrador');
+  const cambios = useMemo(() => (historial.data ? nucleo.clasificarCreditos(historial.data, empresa.diaCobro, empresa.periodo) : []), [historial.data, empresa.diaCobro, empresa.periodo]);
+  const prestamos = historial.data?.prestamos ?? null;
+  const [viendoCreditos, setViendoCreditos] = useState<ClienteResumen | null>(null);
 
   const filtrados = useMemo(
     () => nucleo.filtrarClientesHistorial(clientes.data ?? [], e.busqueda, e.estado, e.clasificacionId),
@@ -160,6 +167,21 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
         </Boton>
       </div>
 
+      {historial.isPending && <p className="text-xs text-texto-2">Verificando préstamos vigentes y cambios de crédito…</p>}
+      {historial.isError && (
+        <div className="flex flex-wrap items-center gap-2 rounded-control bg-aviso-suave px-3 py-2 text-sm text-aviso">
+          No se pudieron verificar los créditos. Las fechas mostradas son las de la ficha.{' '}
+          <Boton variante="secundario" className="h-8" ocupado={historial.isFetching} onClick={() => void historial.refetch()}>
+            Reintentar
+          </Boton>
+        </div>
+      )}
+      <DialogoCreditosCliente
+        cliente={viendoCreditos}
+        cambios={cambios}
+        inicio={viendoCreditos ? nucleo.inicioDeCredito(viendoCreditos, prestamos ?? []) : null}
+        alCerrar={() => setViendoCreditos(null)}
+      />
       {clientes.isPending ? (
         <CargandoCentrado etiqueta="Cargando clientes" />
       ) : clientes.isError ? (
@@ -172,7 +194,7 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
         ) : pagos.isError ? (
           <Alerta texto={pagos.error.message} />
         ) : (
-          conjunto && <HistorialConjunto clientes={filtrados} conjunto={conjunto} inicio={e.inicio} fin={e.fin} alElegir={elegir} alAbrirRegistro={abrirRegistro} />
+          conjunto && <HistorialConjunto clientes={filtrados} conjunto={conjunto} prestamos={prestamos} cambios={cambios} alVerCreditos={setViendoCreditos} inicio={e.inicio} fin={e.fin} alElegir={elegir} alAbrirRegistro={abrirRegistro} />
         )
       ) : (
         <div className="grid gap-4 md:grid-cols-[18rem_1fr]">
@@ -225,6 +247,9 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
                 inicio={e.inicio}
                 fin={e.fin}
                 hoy={hoy}
+                prestamos={prestamos}
+                cambios={cambios}
+                alVerCreditos={() => setViendoCreditos(elegido)}
                 alAbrirRegistro={() => abrirRegistro(elegido.id)}
               />
             )}
