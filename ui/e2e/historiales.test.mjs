@@ -111,8 +111,9 @@ print(json.dumps({"hojas": wb.sheetnames, "filas": [list(r) for r in ws.iter_row
     await p.evaluate(() => (location.hash = '#/clientes'));
     await p.evaluate(() => (location.hash = '#/historiales'));
     await p.getByRole('button', { name: '6 meses', pressed: true }).waitFor();
+    // A recorded date opens its movement, where it can be corrected.
     await celda.click();
-    await p.waitForFunction((id) => location.hash === `#/clientes/${id}`, cliente.id);
+    await p.getByRole('dialog', { name: 'Detalle del movimiento' }).getByText(cliente.nombre).first().waitFor();
     assert.deepEqual(errores, []);
     await contexto.close();
   });

@@ -20,6 +20,7 @@ import { clientesAExportar, exportarHistorial } from './exportar';
 import { usePagosRango } from './lecturas';
 import { useHistorialCreditos } from './creditos';
 import { DialogoCreditosCliente } from './DialogoCreditosCliente';
+import { DialogoMovimiento } from '../historial/DialogoMovimiento';
 import type { ClienteResumen } from '../../common/nucleo';
 import { FileSpreadsheet } from 'lucide-react';
 import { toast } from 'sonner';
@@ -56,6 +57,7 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
   const cambios = useMemo(() => (historial.data ? nucleo.clasificarCreditos(historial.data, empresa.diaCobro, empresa.periodo) : []), [historial.data, empresa.diaCobro, empresa.periodo]);
   const prestamos = historial.data?.prestamos ?? null;
   const [viendoCreditos, setViendoCreditos] = useState<ClienteResumen | null>(null);
+  const [movimiento, setMovimiento] = useState<{ cliente: number; registro: number } | null>(null);
 
   const filtrados = useMemo(
     () => nucleo.filtrarClientesHistorial(clientes.data ?? [], e.busqueda, e.estado, e.clasificacionId),
@@ -101,7 +103,7 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
       clasificacionId: e.clasificacionId,
     });
   };
-  const abrirRegistro = (cliente: number) => navegar(`/clientes/${cliente}`, { state: { volver: `/historiales/${cliente}` } });
+  const abrirRegistro = (cliente: number, registro: number) => setMovimiento({ cliente, registro });
 
   return (
     <div className="flex flex-col gap-3 p-4 md:p-6">
@@ -175,6 +177,18 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
             Reintentar
           </Boton>
         </div>
+      )}
+      {movimiento && (
+        <DialogoMovimiento
+          miembro={miembro}
+          clienteId={movimiento.cliente}
+          registroId={movimiento.registro}
+          alCerrar={() => {
+            setMovimiento(null);
+            // A correction changes the range's records: read them again.
+            void pagos.refetch();
+          }}
+        />
       )}
       <DialogoCreditosCliente
         cliente={viendoCreditos}
@@ -250,7 +264,7 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
                 prestamos={prestamos}
                 cambios={cambios}
                 alVerCreditos={() => setViendoCreditos(elegido)}
-                alAbrirRegistro={() => abrirRegistro(elegido.id)}
+                alAbrirRegistro={(registro) => abrirRegistro(elegido.id, registro)}
               />
             )}
           </section>

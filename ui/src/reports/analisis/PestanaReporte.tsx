@@ -3,8 +3,7 @@ import { FileSpreadsheet } from 'lucide-react';
 import { useMemo } from 'react';
 import { nucleo, type DatosAnalisis, type RangoConsulta } from '../../common/nucleo';
 import { Boton } from '../../common/ui/Boton';
-import { guardarXlsx, libroXlsx } from '../../exchange/xlsx';
-import type { CeldaXlsx } from '../../exchange/reglas';
+import { guardarXlsx, libroXlsx, type CeldaXlsx } from '../../exchange/xlsx';
 import { Mosaicos } from './piezas';
 import { TablaRegistros } from './TablaRegistros';
 
