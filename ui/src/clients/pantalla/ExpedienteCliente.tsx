@@ -7,7 +7,7 @@ import { hoyEnZona, hoyLocal, ZONA_POR_OMISION } from '../../common/fechas';
 import { Alerta } from '../../common/ui/Alerta';
 import { Boton } from '../../common/ui/Boton';
 import { CargandoCentrado } from '../../common/ui/Girador';
-import { DialogoAnalisisCliente } from '../../reports/analisis';
+import { DialogoAnalisisCliente } from '../analisis';
 import type { Membresia } from '../../session/tipos';
 import { useExpediente } from '../api/consultas';
 import { CLIENTE_INEXISTENTE } from '../api/lecturas';
