@@ -1,8 +1,8 @@
-// Keeps the direction of the code's imports:
-// - core/src: no cycle between folders (an area includes another only when that one never
-//   includes it back, however indirectly);
-// - ui/src: shared (common/, with the images and styles of recursos/ and estilos/) → modules (every other folder) → shell (shell/) → the root
-//   (Raiz.tsx, main.tsx); generado/ (written at build time) counts as shared. A file imports only its own layer or the ones before it, and the
+// Keeps the direction of the interface's imports (core/src's folders are checked by
+// ciclos-nucleo.mjs):
+// - ui/src: shared (common/) → modules (every other folder) → shell (shell/) → the root
+//   (Raiz.tsx, main.tsx); generado/ (written at build time), recursos/ and estilos/ count as
+//   shared. A file imports only its own layer or the ones before it, and the
 //   modules' folders form no cycle either. Tests compose layers as the root does and are
 //   not checked.
 // Prints each back-arrow and cycle with the files that make it; exits 1 when there is one.
@@ -55,26 +55,13 @@ function informarCiclos(titulo, aristas) {
   }
 }
 
-// core/src: #include "carpeta/archivo.hpp"
-{
-  const base = join(raiz, 'core/src');
-  const carpetas = new Set(readdirSync(base).filter((n) => statSync(join(base, n)).isDirectory()));
-  const aristas = new Map();
-  for (const archivo of archivos(base, ['.cpp', '.hpp', '.inc'])) {
-    const propia = relative(base, archivo).split(sep)[0];
-    if (!carpetas.has(propia)) continue;
-    for (const m of readFileSync(archivo, 'utf8').matchAll(/^\s*#\s*include\s+"([^"/]+)\/[^"]+"/gm))
-      if (carpetas.has(m[1])) agregar(aristas, propia, m[1], relative(raiz, archivo));
-  }
-  informarCiclos('core/src', aristas);
-}
-
 // ui/src: import … from './x' and import('./x')
 {
   const base = join(raiz, 'ui/src');
-  // generado/ is written at build time from the service's registry and imports nothing.
-  const capa = (carpeta) =>
-    carpeta === 'common' || carpeta === 'generado' || carpeta === 'recursos' || carpeta === 'estilos' ? 0 : carpeta === 'shell' ? 2 : carpeta === '' ? 3 : 1;
+  // generado/ is written at build time from the service's registry and imports nothing;
+  // recursos/ and estilos/ are images, fonts and style sheets.
+  const compartidas = new Set(['common', 'generado', 'recursos', 'estilos']);
+  const capa = (carpeta) => (compartidas.has(carpeta) ? 0 : carpeta === 'shell' ? 2 : carpeta === '' ? 3 : 1);
   const nombreCapa = ['compartido (common/)', 'módulo', 'armazón (shell/)', 'raíz'];
   const carpetaDe = (archivo) => {
     const partes = relative(base, archivo).split(sep);
@@ -112,4 +99,4 @@ if (problemas.length) {
   console.error(problemas.join('\n'));
   process.exit(1);
 }
-console.log('dirección de las importaciones: sin ciclos en core/src ni flechas hacia atrás en ui/src');
+console.log('dirección de las importaciones: sin flechas hacia atrás en ui/src');

@@ -16,13 +16,13 @@ const LECTURAS = Number(process.env.BANCO_LECTURAS || 20); // file reads per cli
 const binario = process.env.BANCO_NUBE || join(raiz, 'build/bin/tandara-nube');
 // Measured once with the service as it was before a collection replayed from the stored
 // balances (each write then read and replayed the client's whole history twice).
-const ANTES = `Antes de reproducir desde lo guardado (misma máquina, misma corrida de este banco):
+const ANTES = `Antes de reproducir desde lo guardado (misma máquina, corrida inmediatamente anterior):
 
 | registros del cliente | pago (ms) | expediente (ms) |
 |---|---|---|
-| 10 | 3.70 | 2.40 |
-| 100 | 6.17 | 2.88 |
-| 1000 | 20.17 | 15.80 |
+| 10 | 3.42 | 1.93 |
+| 100 | 4.54 | 2.33 |
+| 1000 | 18.60 | 14.63 |
 
 El expediente no reproduce nada: son cuatro lecturas de tabla, y su costo crece con lo que
 responde (mil registros con su reparto son unos 600 KB de JSON que se arman, se envían y se

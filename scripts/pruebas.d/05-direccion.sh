@@ -1,4 +1,4 @@
-# The direction of imports: no folder cycle in core/src, no back-arrow in ui/src
-# (shared → modules → shell → root). See scripts/direccion.mjs.
+# The direction of the interface's imports: shared → modules → shell → root, no back-arrow
+# (scripts/direccion.mjs). core/src's folder cycles: 15-ciclos-nucleo.
 set -euo pipefail
 node scripts/direccion.mjs

@@ -130,6 +130,11 @@ describe('cola de capturas sin conexión', { concurrency: false }, () => {
     assert.equal(await aviso.getByRole('button', { name: 'Subir ahora' }).isEnabled(), true);
     await p.waitForTimeout(300);
     await capturar(p, 'cola-aviso-en-linea-ancho-claro');
+    await p.setViewportSize({ width: 390, height: 844 });
+    const caja = await aviso.getByRole('button', { name: 'Subir ahora' }).boundingBox();
+    assert.ok(caja && caja.x + caja.width <= 390, `el botón se sale: ${JSON.stringify(caja)}`);
+    await capturar(p, 'cola-aviso-en-linea-angosto-claro');
+    await p.setViewportSize({ width: 1280, height: 800 });
 
     // "Subir ahora" without the service: the notice that there is no connection yet.
     await aviso.getByRole('button', { name: 'Subir ahora' }).click();

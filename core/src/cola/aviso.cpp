@@ -2,8 +2,8 @@
 
 namespace nucleo {
 
-AvisoCola avisoCola(bool enLinea, int porSubir, bool conChoque) {
-  AvisoCola a;
+EstadoAvisoCola avisoCola(bool enLinea, int porSubir, bool conChoque) {
+  EstadoAvisoCola a;
   a.enLinea = enLinea;
   if (porSubir < 0) porSubir = 0;
   if (enLinea && porSubir == 0) return a;

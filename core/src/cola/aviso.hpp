@@ -6,18 +6,18 @@
 
 namespace nucleo {
 
-struct AvisoCola {
+struct EstadoAvisoCola {
   bool visible = false;
   bool enLinea = true;
   std::string texto;
   std::string cuenta;  // " 3 por subir." after the text, in bold; empty with nothing queued
   std::string boton;   // "Subir ahora", "Revisar" or empty (no button)
 };
-NUCLEO_REGISTRO(AvisoCola, visible, enLinea, texto, cuenta, boton)
+NUCLEO_REGISTRO(EstadoAvisoCola, visible, enLinea, texto, cuenta, boton)
 
 // The four states: hidden online with nothing queued; online with entries (a button:
 // "Revisar" when one is set aside, else "Subir ahora"); offline without and with entries.
-AvisoCola avisoCola(bool enLinea, int porSubir, bool conChoque);
+EstadoAvisoCola avisoCola(bool enLinea, int porSubir, bool conChoque);
 
 struct AvisoDeSubida {
   std::string tipo;  // "exito", "info" or empty (no notice)

@@ -24,8 +24,9 @@ OperacionCaptura operacionDeCaptura(const CapturaPendiente& c) {
 
 std::string claveDeCola(std::string empresa, std::string usuario) { return "tandara.cola.v1." + empresa + "." + usuario; }
 
-bool esFallaDeConexion(std::string mensaje, std::optional<bool> enLinea) {
+bool esFallaDeConexion(std::string mensaje, std::optional<bool> enLinea, std::optional<int> estadoHttp) {
   if (enLinea && !*enLinea) return true;
+  if (estadoHttp && (*estadoHttp == 502 || *estadoHttp == 503 || *estadoHttp == 504)) return true;
   static constexpr std::array<std::string_view, 5> SENALES = {"fetch", "network", "conexión", "load failed", "timeout"};
   const std::string m = minusculas(mensaje);
   for (auto s : SENALES)

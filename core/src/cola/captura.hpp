@@ -31,9 +31,11 @@ OperacionCaptura operacionDeCaptura(const CapturaPendiente& captura);
 // "tandara.cola.v1.<empresa>.<usuario>": one queue per business and member on this device.
 std::string claveDeCola(std::string empresa, std::string usuario);
 
-// A failure that means the connection was lost: the device says it is offline, or the message
-// holds (any letter case) "fetch", "network", "conexión", "Load failed" or "timeout".
-bool esFallaDeConexion(std::string mensaje, std::optional<bool> enLinea);
+// A failure that means the connection was lost: the device says it is offline, the message
+// holds (any letter case) "fetch", "network", "conexión", "Load failed" or "timeout", or the
+// HTTP answer says the service could not be reached right now (502, 503, 504): a busy or
+// restarting service must leave a capture waiting, never set it aside as refused.
+bool esFallaDeConexion(std::string mensaje, std::optional<bool> enLinea, std::optional<int> estadoHttp);
 
 // Why the service did not take an entry, from cola_aplicar's answer: the answer without its
 // `estado` when that is "choque", else null (the entry was applied).

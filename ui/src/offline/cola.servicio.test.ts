@@ -10,7 +10,8 @@ import { hoyEnZona, ZONA_POR_OMISION } from '../common/fechas';
 import { entrarConCorreo } from '../session/cuentas';
 import { clienteNube, configurarNube } from '../session/nube';
 import { encolarCaptura, leerCola, olvidarColasEnMemoria, quitarCaptura } from './cola';
-import { aplicarCaptura, type ResultadoAplicar } from './nube';
+import { FallaDeLlamada } from './conexion';
+import { aplicarCaptura, descartarCaptura, type ResultadoAplicar } from './nube';
 import type { CapturaPendiente } from './reglas';
 import { crearMotorSubida, subirCola } from './subida';
 
@@ -121,6 +122,9 @@ describe.skipIf(!hayServicio)('la cola contra el servicio', () => {
     await servicio?.detener();
   });
 
+  // Each case talks to the real service several times: room for a loaded machine.
+  const PLAZO = 30_000;
+
   it('dos capturas de antes suben al arrancar el motor, una vez cada una, y marcan viejas las vistas', async () => {
     const [a, b] = disponibles;
     encolarCaptura(empresa, capturaDe(a));
@@ -143,7 +147,7 @@ describe.skipIf(!hayServicio)('la cola contra el servicio', () => {
     } finally {
       motor.detener();
     }
-  });
+  }, PLAZO);
 
   it('una respuesta perdida deja la captura en la cola y al repetirla con su solicitud no se duplica', async () => {
     const c = disponibles[2];
@@ -176,7 +180,7 @@ describe.skipIf(!hayServicio)('la cola contra el servicio', () => {
     expect(respuestas[0]).toMatchObject({ estado: 'aplicado', ya_aplicado: true });
     expect(leerCola(empresa, usuario)).toEqual([]);
     expect(await registros(c)).toHaveLength(1);
-  });
+  }, PLAZO);
 
   it('una captura que la nube no acepta detiene la cola: las de atrás esperan sin enviarse', async () => {
     const [, , , cambiado, detras, yaCobrado] = disponibles;
@@ -196,7 +200,9 @@ describe.skipIf(!hayServicio)('la cola contra el servicio', () => {
     expect(await registros(cambiado)).toEqual([]);
     expect(await registros(detras)).toEqual([]);
 
-    // Set aside by the member, the queue goes on and stops at the changed client.
+    // Set aside by the member (reported to the service as dropped), the queue goes on and
+    // stops at the changed client.
+    await expect(descartarCaptura(empresa, cola[0], 'Dejar lo que ya está')).resolves.toBeUndefined();
     quitarCaptura(empresa, usuario, primera.id);
     await expect(subirCola(empresa, usuario)).resolves.toEqual({ subidas: 0, choque: true });
     cola = leerCola(empresa, usuario);
@@ -207,5 +213,17 @@ describe.skipIf(!hayServicio)('la cola contra el servicio', () => {
     await expect(subirCola(empresa, usuario)).resolves.toEqual({ subidas: 1, choque: false });
     expect(await registros(detras)).toHaveLength(1);
     expect(await registros(yaCobrado)).toHaveLength(1);
-  });
+  }, PLAZO);
+
+  it('una llamada rechazada da el mensaje del servicio tal cual, con su estado', async () => {
+    const ajena = '00000000-0000-4000-8000-000000000000';
+    const entrada = capturaDe(disponibles[0]);
+    const rechazo = await aplicarCaptura(ajena, entrada).catch((e: unknown) => e);
+    expect(rechazo).toBeInstanceOf(FallaDeLlamada);
+    const falla = rechazo as FallaDeLlamada;
+    expect(falla.message).not.toBe('');
+    expect(falla.estado).toBeGreaterThanOrEqual(400);
+    expect(falla.estado).toBeLessThan(500);
+    await expect(descartarCaptura(ajena, entrada, null)).rejects.toThrow(falla.message);
+  }, PLAZO);
 });

@@ -3,6 +3,7 @@
 import { QueryClient } from '@tanstack/react-query';
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { FallaDeLlamada } from './conexion';
 import { encolarCaptura, leerCola, marcarCaptura, olvidarColasEnMemoria, quitarCaptura, useCola } from './cola';
 import type { ResultadoAplicar } from './nube';
 import type { CapturaPendiente } from './reglas';
@@ -139,9 +140,10 @@ describe('subirCola', () => {
   });
 
   it.each([
-    { caso: 'una conexión perdida para en silencio y deja la entrada sin marcar', falla: new TypeError('Failed to fetch'), choque: undefined, seguir: false },
-    { caso: 'el equipo sin conexión también', falla: new Error('algo'), sinRed: true, choque: undefined, seguir: false },
-    { caso: 'otra falla queda como choque de error con su mensaje', falla: new Error('Ya no tienes permiso.'), choque: { motivo: 'error', mensaje: 'Ya no tienes permiso.' }, seguir: true },
+    { caso: 'una conexión perdida para en silencio y deja la entrada sin marcar', falla: new TypeError('Failed to fetch'), choque: undefined },
+    { caso: 'el equipo sin conexión también', falla: new Error('algo'), sinRed: true, choque: undefined },
+    { caso: 'un servicio ocupado (503) también', falla: new FallaDeLlamada('El servicio está ocupado; inténtalo de nuevo en unos segundos.', 503), choque: undefined },
+    { caso: 'otra falla queda como choque de error con su mensaje', falla: new FallaDeLlamada('Ya no tienes permiso.', 400), choque: { motivo: 'error', mensaje: 'Ya no tienes permiso.' } },
   ])('a la segunda: $caso', async ({ falla, sinRed, choque }) => {
     const [a, b, c] = [captura(), captura(), captura()];
     [a, b, c].forEach((e) => encolarCaptura('e1', e));

@@ -26,6 +26,21 @@ export function textoDeError(error: unknown): string {
   return String(error ?? '');
 }
 
+// The HTTP status an error carries (the queue's calls attach it), if any.
+function estadoDeError(error: unknown): number | null {
+  return error && typeof error === 'object' && 'estado' in error && typeof error.estado === 'number' ? error.estado : null;
+}
+
 export function esFallaDeConexion(error: unknown): boolean {
-  return reglasCola.esFallaDeConexion(textoDeError(error), enLinea());
+  return reglasCola.esFallaDeConexion(textoDeError(error), enLinea(), estadoDeError(error));
+}
+
+// A failed call's error: the service's message unchanged, with the HTTP status beside it.
+export class FallaDeLlamada extends Error {
+  constructor(
+    mensaje: string,
+    readonly estado: number | null,
+  ) {
+    super(mensaje);
+  }
 }

@@ -1,5 +1,5 @@
-// The capture queue's rules of the rules module, typed for this module until the module's own
-// generated declarations cover them.
+// The capture queue's rules of the rules module, and the queue entry as the interface keeps it
+// (its conflict typed; the module's own record leaves it free).
 import { nucleo } from '../common/nucleo';
 
 export type EstadoCaptura = 'Pago' | 'Falta';
@@ -30,40 +30,15 @@ export interface CapturaPendiente {
   choque?: ChoqueCaptura;
 }
 
-// The upload record (`p_op`).
-export interface OperacionCaptura {
-  tipo: string;
-  cliente_id: number;
-  estado: string;
-  monto: number;
-  forma_pago: string | null;
-  confirmar_menor: boolean;
-  capturado_en: string;
-  fecha: string;
-  saldo_visto: number;
-  estado_visto: string;
-}
+export type { AvisoDeSubida, EstadoAvisoCola, OperacionCaptura } from '../common/nucleo';
 
-export interface EstadoAvisoCola {
-  visible: boolean;
-  enLinea: boolean;
-  texto: string;
-  cuenta: string;
-  boton: '' | 'Subir ahora' | 'Revisar';
-}
-
-export interface AvisoDeSubida {
-  tipo: '' | 'exito' | 'info';
-  texto: string;
-}
-
-interface ReglasCola {
-  operacionDeCaptura(captura: CapturaPendiente): OperacionCaptura;
-  claveDeCola(empresa: string, usuario: string): string;
-  esFallaDeConexion(mensaje: string, enLinea: boolean | null): boolean;
-  choqueDeResultado(resultado: unknown): ChoqueCaptura | null;
-  avisoCola(enLinea: boolean, porSubir: number, conChoque: boolean): EstadoAvisoCola;
-  avisoDeSubida(subidas: number, manual: boolean, choque: boolean): AvisoDeSubida;
-}
-
-export const reglasCola = nucleo as unknown as ReglasCola;
+// The queue's rules as this module calls them; the entry keeps its typed conflict here and
+// crosses into the module as the record the rule takes.
+export const reglasCola = {
+  operacionDeCaptura: (captura: CapturaPendiente) => nucleo.operacionDeCaptura({ ...captura, choque: captura.choque ?? null }),
+  claveDeCola: (empresa: string, usuario: string) => nucleo.claveDeCola(empresa, usuario),
+  esFallaDeConexion: (mensaje: string, enLinea: boolean, estadoHttp: number | null) => nucleo.esFallaDeConexion(mensaje, enLinea, estadoHttp),
+  choqueDeResultado: (resultado: unknown) => nucleo.choqueDeResultado(resultado) as ChoqueCaptura | null,
+  avisoCola: (enLinea: boolean, porSubir: number, conChoque: boolean) => nucleo.avisoCola(enLinea, porSubir, conChoque),
+  avisoDeSubida: (subidas: number, manual: boolean, choque: boolean) => nucleo.avisoDeSubida(subidas, manual, choque),
+};

@@ -119,12 +119,13 @@ export function crearMotorSubida({ empresa, usuario, cache, aplicar = aplicarCap
         console.warn('Subida de la cola:', e);
         return { subidas: 0, choque: false };
       })
-      .then(async (r) => {
+      .then((r) => {
         finUltima = ahora();
         enCurso = null;
         if (detenido) return r;
         fijar({ subiendo: false });
-        if (r.subidas > 0) await marcarVistasTrasSubida(cache, empresa);
+        // Marked stale at once; the screens' own reads follow without holding the notice.
+        if (r.subidas > 0) void marcarVistasTrasSubida(cache, empresa).catch(() => undefined);
         avisar(reglasCola.avisoDeSubida(r.subidas, manual, r.choque));
         if (r.choque) {
           const primera = leerCola(empresa, usuario).find((e) => e.choque);

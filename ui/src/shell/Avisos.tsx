@@ -1,2 +1,2 @@
-// Kept where the shell's own files import it; the piece lives in common/ so modules share it.
-export * from '../common/Avisos';
+// Moved to common/ui/Avisos.tsx (modules show them too); this path stays for the shell.
+export * from '../common/ui/Avisos';

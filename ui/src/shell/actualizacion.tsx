@@ -1,2 +1,3 @@
-// Kept where the shell's own files import it; the piece lives in common/ so modules share it.
+// Moved to common/actualizacion.tsx (the administration module provides it); this path stays
+// for the shell.
 export * from '../common/actualizacion';

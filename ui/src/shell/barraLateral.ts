@@ -1,2 +1,3 @@
-// Kept where the shell's own files import it; the piece lives in common/ so modules share it.
+// Moved to common/barraLateral.ts (modules read the narrow-window hook); this path stays for
+// the shell.
 export * from '../common/barraLateral';

@@ -1,2 +1,2 @@
-// Kept where the shell's own files import it; the piece lives in common/ so modules share it.
+// Moved to common/logo.tsx (the settings screen shows it too); this path stays for the shell.
 export * from '../common/logo';

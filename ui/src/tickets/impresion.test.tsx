@@ -149,7 +149,7 @@ describe('DialogoImpresion', () => {
   beforeEach(() => prepararDom());
 
   async function abrir() {
-    const usuario = userEvent.setup();
+    const usuario = userEvent.setup({ delay: null });
     render(<DialogoImpresion />);
     await usuario.click(screen.getByRole('button', { name: 'Impresión' }));
     return { usuario, dialogo: screen.getByRole('dialog', { name: 'Impresión del ticket' }) };

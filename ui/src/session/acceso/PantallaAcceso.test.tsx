@@ -6,7 +6,8 @@ import { ProveedorTema } from '../../common/tema';
 import { PantallaAcceso } from './PantallaAcceso';
 
 function mostrar(aviso: string | null = null) {
-  const usuario = userEvent.setup();
+  // No pause between keystrokes: the long forms take seconds under a loaded machine otherwise.
+  const usuario = userEvent.setup({ delay: null });
   render(
     <ProveedorTema>
       <Tooltip.Provider>

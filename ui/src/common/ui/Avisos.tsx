@@ -1,7 +1,6 @@
 import { Construction, ShieldAlert } from 'lucide-react';
 import type { ReactNode } from 'react';
 
-
 function Aviso({ icono, titulo, children }: { icono: ReactNode; titulo: string; children?: ReactNode }) {
   return (
     <div className="flex min-h-[50vh] items-center justify-center p-6">
