@@ -5,6 +5,7 @@ import { useSesion } from '../session/sesion';
 import { EnConstruccion, SoloAdministrador } from './Avisos';
 import { PantallaClientes } from '../clients/pantalla/PantallaClientes';
 import { PantallaCobranza } from '../collection/PantallaCobranza';
+import { PantallaHistoriales } from '../clients/historiales/PantallaHistoriales';
 import { PantallaAtrasados } from '../collection/atrasados/PantallaAtrasados';
 import { Dashboard } from '../reports/Dashboard';
 import { PantallaInformes } from './Informes';
@@ -33,8 +34,8 @@ export function RutasDeLaAplicacion() {
       <Route path="/turno" element={<PantallaTurno />} />
       <Route path="/clientes" element={<PantallaClientes />} />
       <Route path="/clientes/:id" element={<PantallaClientes />} />
-      <Route path="/historiales" element={enConstruccion('historiales')} />
-      <Route path="/historiales/:id" element={enConstruccion('historiales')} />
+      <Route path="/historiales" element={<PantallaHistoriales />} />
+      <Route path="/historiales/:id" element={<PantallaHistoriales />} />
       <Route path="/informes" element={<PantallaInformes />} />
       <Route path="/caja" element={<PantallaCaja />} />
       <Route

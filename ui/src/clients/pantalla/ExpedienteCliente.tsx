@@ -1,12 +1,13 @@
 // The file of one client: header with its state and rating, banners, the delivery payments of
 // this period and the tabs Resumen / Créditos / Bitácora / Acciones.
 import * as Tabs from '@radix-ui/react-tabs';
-import { ArrowLeft, PauseCircle, Pencil } from 'lucide-react';
+import { ArrowLeft, LineChart, PauseCircle, Pencil } from 'lucide-react';
 import { useMemo, useState, type ReactNode } from 'react';
 import { hoyEnZona, hoyLocal, ZONA_POR_OMISION } from '../../common/fechas';
 import { Alerta } from '../../common/ui/Alerta';
 import { Boton } from '../../common/ui/Boton';
 import { CargandoCentrado } from '../../common/ui/Girador';
+import { DialogoAnalisisCliente } from '../analisis';
 import type { Membresia } from '../../session/tipos';
 import { useExpediente } from '../api/consultas';
 import { CLIENTE_INEXISTENTE } from '../api/lecturas';
@@ -74,6 +75,7 @@ function Contenido({
   const empresa = miembro.empresa;
   const [editando, setEditando] = useState(false);
   const [pestana, setPestana] = useState('resumen');
+  const [analizando, setAnalizando] = useState(false);
   const hoy = hoyLocal();
   const hoyNegocio = hoyEnZona(empresa.zonaHoraria ?? ZONA_POR_OMISION);
   const figuras = useMemo(
@@ -107,6 +109,9 @@ function Contenido({
                 <p className="text-sm font-semibold cifras">{reglas.fechaCorta(cliente.proximaFecha)}</p>
               </div>
             )}
+            <Boton variante="secundario" icono={<LineChart className="size-4" aria-hidden />} onClick={() => setAnalizando(true)}>
+              Analizar cliente
+            </Boton>
             {piezas.edicion && (
               <Boton
                 variante="secundario"
@@ -126,6 +131,8 @@ function Contenido({
           {cal.anterior && <Insignia tono="neutro">{`Historial anterior: ${cal.anterior.texto}`}</Insignia>}
         </div>
       </header>
+
+      <DialogoAnalisisCliente empresa={empresa.id} cliente={analizando ? { id: cliente.id, nombre: cliente.nombre } : null} alCerrar={() => setAnalizando(false)} />
 
       {avisos.pausadoHasta && (
         <Banda tono="info">

@@ -1,0 +1,2 @@
+// What other modules open: the analysis dialog of one client.
+export { DialogoAnalisisCliente, type ClienteDelAnalisis } from './DialogoAnalisisCliente';
