@@ -97,3 +97,16 @@ export interface ReglasIntercambio {
 }
 
 export const reglas = nucleo as unknown as ReglasIntercambio;
+
+export interface ExportacionNegocio {
+  empresa: { codigo: string; hoy: string };
+  hojas: { titulo: string; encabezados: string[]; dinero: number[]; filas: unknown[][] }[];
+}
+
+export interface ReglasExportacion {
+  hojasDeExportacion(exportacion: ExportacionNegocio): HojaXlsx[];
+  nombreDeExportacion(exportacion: ExportacionNegocio): string;
+  avisoDeExportacion(exportacion: ExportacionNegocio, nombre: string): string;
+}
+
+export const reglasExportacion = nucleo as unknown as ReglasExportacion;

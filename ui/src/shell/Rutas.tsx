@@ -4,6 +4,8 @@ import { PantallaAdministracion } from '../admin/PantallaAdministracion';
 import { useSesion } from '../session/sesion';
 import { EnConstruccion, SoloAdministrador } from './Avisos';
 import { PantallaClientes } from '../clients/pantalla/PantallaClientes';
+import { PantallaExportar } from '../exchange/PantallaExportar';
+import { PantallaImportar } from '../exchange/PantallaImportar';
 import { PantallaInformes } from './Informes';
 import { modulo, type ClaveModulo } from './modulos';
 import { DialogoImpresion } from '../tickets/DialogoImpresion';
@@ -47,11 +49,11 @@ export function RutasDeLaAplicacion() {
       <Route path="/caja" element={enConstruccion('caja')} />
       <Route
         path="/importar"
-        element={<SoloParaAdministrador aviso="Importar es solo para el administrador del negocio.">{enConstruccion('importar')}</SoloParaAdministrador>}
+        element={<SoloParaAdministrador aviso="Importar es solo para el administrador del negocio."><PantallaImportar /></SoloParaAdministrador>}
       />
       <Route
         path="/exportar"
-        element={<SoloParaAdministrador aviso="Exportar es solo para el administrador del negocio.">{enConstruccion('exportar')}</SoloParaAdministrador>}
+        element={<SoloParaAdministrador aviso="Exportar es solo para el administrador del negocio."><PantallaExportar /></SoloParaAdministrador>}
       />
       <Route
         path="/administracion"
