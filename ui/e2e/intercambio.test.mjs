@@ -114,7 +114,7 @@ describe('intercambio', { concurrency: false }, () => {
     // The same file again: both names exist now and are skipped.
     await entrada.setInputFiles({ name: 'clientes.csv', mimeType: 'text/csv', buffer: csv1252('Cliente;Debe\nJosé Núñez;1500\n') });
     await p.getByText('1 ya existen (se saltan)').waitFor();
-    await p.getByText('Ya existe: se salta').waitFor();
+    await p.getByRole('table').getByText('Ya existe: se salta').waitFor();
     assert.equal(await p.getByRole('button', { name: 'Dar de alta 0 cliente(s)' }).isDisabled(), true);
     assert.deepEqual(errores, []);
     await contexto.close();
@@ -162,6 +162,8 @@ describe('intercambio', { concurrency: false }, () => {
           buffer: csv1252('Cliente;Debe;Cel;Mínimo;Notas extra\nJosé Núñez;1,500.00;9991234567;200;x\n;300;;;\nRocío Díaz;450;;;\n'),
         });
         await p.getByRole('heading', { name: '3. Revisa y confirma' }).waitFor();
+        await p.getByText('Falta el nombre.').filter({ visible: true }).first().waitFor();
+        await p.getByRole('button', { name: 'Dar de alta 1 cliente(s)' }).scrollIntoViewIfNeeded();
         await mirar(p, `intercambio-importar-${nombreVista}-${tema}`);
         assert.deepEqual(errores, []);
         await contexto.close();

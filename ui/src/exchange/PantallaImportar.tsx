@@ -152,7 +152,26 @@ export function PantallaImportar() {
             </div>
             {analisis.conErrores > 0 && <p>Corrige en tu archivo los renglones marcados y vuelve a subirlo.</p>}
           </div>
-          <div className="mt-3 max-h-[28rem] overflow-auto rounded-control border border-borde">
+          {/* Narrow windows: one small card per row instead of a table wider than the screen. */}
+          <ul className="mt-3 flex max-h-[28rem] flex-col gap-2 overflow-auto md:hidden" aria-label="Renglones del archivo">
+            {analisis.filas.map((f) => (
+              <li key={f.renglon} className={`rounded-control border border-borde p-3 text-sm ${f.errores.length > 0 ? 'bg-peligro-suave' : ''}`}>
+                <div className="flex items-baseline justify-between gap-2">
+                  <span className="font-medium">
+                    <span className="cifras text-texto-2">{f.renglon}.</span> {f.valores.nombre || '—'}
+                  </span>
+                  <span className="cifras">{dinero(f.valores.saldo)}</span>
+                </div>
+                <div className="text-xs text-texto-2">
+                  Mínimo {dinero(f.valores.pago_minimo)} · {f.valores.frecuencia || 'Semanal'}
+                </div>
+                <div className={`mt-1 ${f.errores.length > 0 ? 'text-peligro' : f.existe ? 'text-texto-2' : ''}`}>
+                  {f.errores.length > 0 ? f.errores.join(' ') : f.existe ? 'Ya existe: se salta' : 'Se dará de alta'}
+                </div>
+              </li>
+            ))}
+          </ul>
+          <div className="mt-3 hidden max-h-[28rem] overflow-auto rounded-control border border-borde md:block">
             <table className="w-full min-w-[40rem] text-left text-sm">
               <thead className="sticky top-0 bg-superficie-2 text-xs uppercase text-texto-2">
                 <tr>
