@@ -1,8 +1,12 @@
 // Collection rules over whole records: the recent-movements grid with delivery payments,
 // voided records and missing collections, and the client list's order and search.
+#include "cobranza/disponibilidad.hpp"
 #include "cobranza/lista.hpp"
 #include "cobranza/movimientos.hpp"
 #include "cobranza/plan.hpp"
+#include "dinero/moneda.hpp"
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -163,3 +167,64 @@ TEST(PlanSinConexion, LaColaDeOtrosClientesYLasFaltasNoDescuentan) {
 }
 
 }  // namespace
+
+namespace nucleo {
+namespace {
+
+// Each refusal carries its code beside its sentence, and the text rule reads the typed amount
+// into cents and gives the cents rule's sentence.
+TEST(RazonesDeCobro, CadaFraseConSuCodigo) {
+  struct Caso {
+    const char* texto;
+    double total;
+    const char* codigo;  // nullptr: valid
+  };
+  const Caso casos[] = {
+      {"250", 1000, nullptr},       {"100.5", 100.5, nullptr},          {"0", 1000, razon::NO_POSITIVO},
+      {"1001", 1000, razon::SUPERA_DEUDA}, {"99999999999999", 10, razon::SUPERA_DEUDA},
+      {"250.50", 1000, razon::CON_CENTAVOS},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    auto r = razonMontoCobro(aCentavos(std::strtod(c.texto, nullptr)), aCentavos(c.total));
+    auto m = montoCobroValido(c.texto, c.total);
+    ASSERT_EQ(r.has_value(), c.codigo != nullptr);
+    ASSERT_EQ(m.has_value(), c.codigo != nullptr);
+    if (c.codigo) {
+      EXPECT_EQ(r->codigo, c.codigo);
+      EXPECT_EQ(*m, r->mensaje);
+    }
+  }
+  EXPECT_EQ(montoCobroValido("12,5", 100), MENSAJE_IMPORTE_INVALIDO);
+
+  ClienteResumen cliente;
+  cliente.estadoCredito = ESTADO_ACTIVO;
+  cliente.saldoActual = 500;
+  cliente.proximaFecha = "2026-01-18";
+  struct Estado {
+    const char* estado;
+    double saldo;
+    std::optional<std::string> pausa;
+    const char* tipo;
+    const char* codigo;
+  };
+  const Estado estados[] = {
+      {ESTADO_LIQUIDADO, 0, std::nullopt, TIPO_PAGO, razon::SIN_SALDO},
+      {ESTADO_BURO, 500, std::nullopt, TIPO_FALTA, razon::BURO_SIN_FALTAS},
+      {ESTADO_ACTIVO, 500, std::string("2026-01-20"), TIPO_PAGO, razon::PAUSADO},
+      {ESTADO_ACTIVO, 500, std::nullopt, TIPO_FALTA, razon::ANTES_DE_FECHA},
+  };
+  for (const auto& e : estados) {
+    SCOPED_TRACE(e.codigo);
+    cliente.estadoCredito = e.estado;
+    cliente.saldoActual = e.saldo;
+    cliente.cobrosPausadosHasta = e.pausa;
+    auto r = razonNoDisponible(cliente, "2026-01-12", e.tipo, 0, std::nullopt);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->codigo, e.codigo);
+    EXPECT_EQ(motivoNoDisponible(cliente, "2026-01-12", e.tipo, 0, std::nullopt), r->mensaje);
+  }
+}
+
+}  // namespace
+}  // namespace nucleo

@@ -13,10 +13,12 @@ TEST(Declaraciones, DescribenReglasConstantesYRegistros) {
   for (const char* esperado : {
            // names, an optional argument that can be left out, a void answer
            "  sumarDias(fecha: string, dias: number): string;\n",
-           "  cobroDelPeriodo(fecha: string, diaCobro?: number | null, regla?: Periodo | null): string;\n",
+           "  cobroDelPeriodo(fecha: string, diaCobro?: number | null, regla?: EntradaDe<Periodo> | null): string;\n",
            "  fijarMoneda(codigo?: string | null): void;\n",
            // an optional argument before a required one stays in place as T | null
-           "  clienteVecino(filtrados: ClienteResumen[], idActual: number | null, paso: number): number | null;\n",
+           "  clienteVecino(filtrados: EntradaDe<ClienteResumen>[], idActual: number | null, paso: number): number | null;\n",
+           // answers are complete records
+           "  monedaActual(): Moneda;\n",
            // raw JSON is unknown, lists are T[], constants are read-only values
            "  formatoMoneda(monto: unknown): string;\n",
            "  readonly monedas: Moneda[];\n",

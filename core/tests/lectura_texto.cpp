@@ -95,6 +95,23 @@ TEST(LecturaDeTexto, DaLoMismoQueElArbol) {
       {"formatoMoneda", R"([{"a": 1}])"},
       {"formatoMoneda", R"([-0.125])"},
       {"formatoMoneda", R"([123456789012345678901234567890])"},
+      // answers: escapes, UTF-8, numbers as nlohmann writes them, lists of bytes and texts
+      {"escaparHtml", R"(["\u0001\u001f\u007f \"x\" \\ / <é> \ud83d\ude00 \t\n\r\b\f"])"},
+      {"redondear", R"([0.1])"},
+      {"redondear", R"([1500])"},
+      {"redondear", R"([1e21])"},
+      {"redondear", R"([-1234.5678])"},
+      {"leerImporte", R"(["nada"])"},
+      {"textoEnCp850", R"(["Año: ñ, É, ü"])"},
+      {"partirEnLineas", R"(["ñañaña ñoño añejo", 2])"},
+      {"lineaCentrada", R"(["ñoño", 3])"},
+      {"paginacion", R"([95, 3, 20])"},
+      {"monedaActual", R"([])"},
+      // free JSON values kept as they came (a client's version, the rows of the service)
+      {"clienteDeFila", R"([{"id": "7", "nombre": "Ana", "version": {"b": [1, 2.5, -0, 1e300, 18446744073709551615, 9223372036854775808, -9223372036854775808, "x\u00e9\n"], "a": null, "a": 3, "c": {"d": [[], {}]}}}])"},
+      {"clienteDeFila", R"([{"version": [true, false, null, 0.1, 123456789012345678901234567890]}])"},
+      {"expedienteDeFilas", R"([{"id": 1, "saldo_actual": "150"}, "no es lista", [{"id": 3, "fecha": "2026-01-02", "estado": "Pago", "monto_abonado": 20, "asignaciones_abono": [{"disposicion_id": 2, "monto": "5"}]}], null])"},
+      {"expedienteDeFilas", R"([null, [{"id": 2, "estado": "Cancelada"}], [{"id": 3, "fecha": "2026-01-02", "abono_disposicion_id": 2, "asignaciones_abono": [{"disposicion_id": 2, "monto": 7.5}]}], [{"id": 9, "fecha": "2026-01-03", "tipo": "Ajuste", "monto": -3}]])"},
       // not JSON, or not a rule's text at all
       {"sumarDias", R"(["2026-01-01", 1,])"},
       {"sumarDias", R"(["2026-01-01", 1)"},
@@ -127,6 +144,19 @@ TEST(LecturaDeTexto, DaLoMismoQueElArbol) {
     // a JSON syntax error differs.
     if (textoValido) EXPECT_EQ(texto.texto, arbol.texto);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A text nested deeper than any record is refused instead of exhausting the stack.
+TEST(LecturaDeTexto, RechazaAnidamientoSinFin) {
+  const std::string hondo = "[" + std::string(100000, '[') + std::string(100000, ']') + "]";
+  EXPECT_THROW(nucleo::llamarReglaTexto("formatoMoneda", hondo), std::invalid_argument);
+  EXPECT_THROW(nucleo::llamarReglaTexto("sumarDias", "[\"2026-01-01\", 1, " + hondo + "]"), std::invalid_argument);
+  const std::string normal = "[" + std::string(20, '[') + std::string(20, ']') + "]";
+  EXPECT_NO_THROW(nucleo::llamarReglaTexto("formatoMoneda", normal));
 }
 
 }  // namespace

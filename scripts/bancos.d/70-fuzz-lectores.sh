@@ -6,8 +6,8 @@ segundos=${FUZZ_SEGUNDOS:-30}
 clang=$(command -v clang++-14 || command -v clang++ || true)
 if [[ -n "$clang" ]]; then
   mkdir -p build/fuzz/corpus
-  fuentes=(core/src/importacion/*.cpp core/src/respaldo/*.cpp core/src/libros/*.cpp core/src/comun/texto.cpp
-    core/src/comun/json.cpp core/src/calendario/fechas.cpp core/src/dinero/moneda.cpp)
+  fuentes=(core/src/importacion/*.cpp core/src/respaldo/*.cpp core/src/libros/*.cpp core/src/comun/*.cpp
+    core/src/calendario/fechas.cpp core/src/dinero/moneda.cpp)
   objetivo=build/fuzz/lectores
   if [[ ! -x $objetivo ]] || [[ -n $(find core/fuzz core/src/importacion core/src/respaldo core/src/libros core/src/comun core/src/calendario core/src/dinero -newer $objetivo -name '*.[ch]pp' | head -1) ]]; then
     "$clang" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \

@@ -128,6 +128,8 @@ try {
   console.log(`cambio de día: ${cambio.clientes_reacomodados} de ${activos} activos en ${cambioMs.toFixed(0)} ms; ` +
     `${pagos.length} pagos (${durante.length} durante el cambio, ${viejos.length} con el plan ya viejo, ${fallas.length} fallas)`);
   if (fallas.length) console.log('fallas:', fallas.slice(0, 3));
+  const rechazos = [...new Set(viejos.map((p) => p.mensaje))];
+  if (rechazos.length) console.log('rechazos:', rechazos.join(' | '));
 
   // 1,000,000 audit rows for this business, written straight to the file by Python's sqlite3.
   const guion = `
@@ -186,6 +188,8 @@ respuesta buscada: el diálogo vuelve a preparar.
 | clientes movidos | tiempo del cambio (ms) | pagos enviados | pagos durante el cambio | con plan viejo | fallas |
 |---|---|---|---|---|---|
 | ${cambio.clientes_reacomodados} | ${cambioMs.toFixed(0)} | ${pagos.length} | ${durante.length} | ${viejos.length} | ${fallas.length} |
+
+Rechazos de los pagos con plan viejo: ${rechazos.length ? rechazos.map((r) => `"${r}"`).join(', ') : 'ninguno'}.
 
 Latencia de los pagos que coincidieron con el cambio: p50 ${durante.length ? pct(durante.map((p) => p.t1 - p.t0), 50).toFixed(0) : '—'} ms, máx ${durante.length ? Math.max(...durante.map((p) => p.t1 - p.t0)).toFixed(0) : '—'} ms.
 

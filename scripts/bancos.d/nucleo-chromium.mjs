@@ -14,7 +14,7 @@ const { chromium } = createRequire(join(raiz, 'ui', 'package.json'))('playwright
 const origen = 'http://bancos.nucleo';
 const archivos = {
   '/': ['text/html', '<!doctype html><meta charset="utf-8"><title>bancos</title>'],
-  '/nucleo.mjs': ['text/javascript', readFileSync(join(raiz, 'build/nucleo/nucleo.mjs'))],
+  '/nucleo.mjs': ['text/javascript', readFileSync(process.env.NUCLEO_MJS ?? join(raiz, 'build/nucleo/nucleo.mjs'))],
   '/nucleo-medidas.mjs': ['text/javascript', readFileSync(join(aqui, 'nucleo-medidas.mjs'))],
 };
 

@@ -77,15 +77,35 @@ export function medirTodo(nucleo) {
   const fila = (nombre, llamada) => filas.push([nombre, medir(llamada)]);
   fila(`ultimosMovimientos (${REGISTROS} registros)`, () => nucleo.ultimosMovimientos(cliente, registros, hoy, 6, null));
   fila(`calificacionesDelCliente (${REGISTROS} registros)`, () => nucleo.calificacionesDelCliente(cliente, registros, hoy));
+  // The client file from the service's rows (snake_case columns), as the data layer reads it.
+  const aFila = (o) => Object.fromEntries(Object.entries(o).map(([k, v]) => [k.replace(/[A-Z]/g, (m) => `_${m.toLowerCase()}`), v]));
+  const filaCliente = aFila(cliente);
+  const filasPagos = registros.map(aFila);
+  fila(`expedienteDeFilas (${REGISTROS} registros)`, () => nucleo.expedienteDeFilas(filaCliente, [], filasPagos, []));
   fila('JSON.stringify + JSON.parse de los argumentos', () => JSON.parse(JSON.stringify([cliente, registros, hoy, 6, null])));
   let k = 0;
   fila(`filtrarClientesCobranza (${CLIENTES} clientes, por tecla)`, () => nucleo.filtrarClientesCobranza(clientes, TECLEO[k++ % TECLEO.length]));
+  if (nucleo.clientesDeFilas) {
+    const filasClientes = clientes.map(aFila);
+    fila(`clientesDeFilas (${CLIENTES} filas, al leer la lista)`, () => nucleo.clientesDeFilas(filasClientes));
+  }
+  if (!nucleo.cargarListaClientes) return filas;  // an older module, measured for comparison
+  // The list kept in the module: loaded once, then per keystroke the filter (positions back,
+  // mapped to the page's own rows) and the selected client, as the collection screen does.
+  fila(`cargarListaClientes (${CLIENTES} clientes, una vez)`, () => nucleo.soltarListaCargada(nucleo.cargarListaClientes(clientes)));
+  const lista = nucleo.cargarListaClientes(clientes);
+  k = 0;
+  fila(`filtrarListaCargada + clienteElegidoEnListaCargada (por tecla)`, () => {
+    const filtrados = nucleo.filtrarListaCargada(lista, TECLEO[k++ % TECLEO.length]).map((p) => clientes[p]);
+    return [filtrados, nucleo.clienteElegidoEnListaCargada(lista, null, 4213)];
+  });
+  nucleo.soltarListaCargada(lista);
   return filas;
 }
 
 export function formatear(entorno, filas) {
   const lineas = [`wasm desde ${entorno}`];
   for (const [nombre, { us, llamadas }] of filas)
-    lineas.push(`${nombre.padEnd(58)} ${(us / 1000).toFixed(3).padStart(9)} ms ${String(llamadas).padStart(8)} llamadas`);
+    lineas.push(`${nombre.padEnd(64)} ${(us / 1000).toFixed(3).padStart(9)} ms ${String(llamadas).padStart(8)} llamadas`);
   return lineas.join('\n');
 }

@@ -4,5 +4,5 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { formatear, medirTodo } from './nucleo-medidas.mjs';
 
 const raiz = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const nucleo = await (await import(pathToFileURL(join(raiz, 'build/nucleo/nucleo.mjs')).href)).default();
+const nucleo = await (await import(pathToFileURL(process.env.NUCLEO_MJS ?? join(raiz, 'build/nucleo/nucleo.mjs')).href)).default();
 console.log(formatear(`node ${process.version}`, medirTodo(nucleo)));

@@ -38,7 +38,8 @@ void generar(nube::datos::Conexion& db, const std::string& e, int clientes, int 
               "saldo_actual, CASE WHEN saldo_actual > 0 THEN 'Activa' ELSE 'Liquidada' END, 'alta', creado_en, ?, id "
               "FROM clientes WHERE empresa_id = ?",
               {inicio, inicio, e});
-  // Week k (0 oldest) of client i: a miss when the hash says so, and the late clients'
+  // Week k (0 oldest) of client i (every earlier shift closed: only today's records are in
+  // an open one): a miss when the hash says so, and the late clients'
   // last (i % 5 + 1) weeks; a client without a minimum pays 300.
   db.ejecutar(
       "WITH RECURSIVE w(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM w WHERE k < ? - 1), r AS (SELECT c.id AS "
@@ -46,14 +47,14 @@ void generar(nube::datos::Conexion& db, const std::string& e, int clientes, int 
       "WHEN (c.id % 12 = 0 AND w.k >= ? - 1 - c.id % 5) OR ((c.id * 7919 + w.k * 104729) % 100 < 12) THEN 'Falta' "
       "ELSE 'Pago' END AS estado FROM clientes c, w WHERE c.empresa_id = ?) INSERT INTO pagos (empresa_id, id, "
       "cliente_id, fecha, fecha_recepcion, estado, monto_abonado, mora_cargada, bajo_minimo, pago_minimo_aplicado, "
-      "forma_pago, capturado_por, capturado_en, saldo_antes, saldo_despues, origen, fecha_orden, secuencia) SELECT "
+      "forma_pago, capturado_por, capturado_en, saldo_antes, saldo_despues, origen, fecha_orden, secuencia, corte_id) SELECT "
       "?, cliente * 1000 + k, cliente, fecha, fecha, estado, CASE WHEN estado = 'Falta' THEN 0 WHEN minimo = 0 THEN "
       "30000 WHEN (cliente + k) % 17 = 0 THEN 15000 ELSE minimo END, CASE WHEN estado = 'Falta' THEN 5000 ELSE 0 "
       "END, CASE WHEN estado = 'Pago' AND minimo > 0 AND (cliente + k) % 17 = 0 THEN 1 ELSE 0 END, minimo, CASE "
       "WHEN estado = 'Pago' THEN CASE WHEN k % 4 = 0 THEN 'Transferencia' ELSE 'Efectivo' END END, CASE WHEN "
       "cliente % 3 = 0 THEN 'cobrador' ELSE 'dueno' END, fecha || 'T18:00:00Z', 200000, 190000, 'cobranza', fecha, "
-      "cliente * 1000 + k FROM r",
-      {semanas, ultima, semanas, semanas, e, e});
+      "cliente * 1000 + k, CASE WHEN fecha < ? THEN 1 END FROM r",
+      {semanas, ultima, semanas, semanas, e, e, hoy});
   db.ejecutar("INSERT INTO asignaciones_abono (empresa_id, pago_id, disposicion_id, monto) SELECT empresa_id, id, "
               "cliente_id, monto_abonado FROM pagos WHERE empresa_id = ? AND monto_abonado > 0",
               {e});

@@ -238,7 +238,16 @@ describe('administración', { concurrency: false }, () => {
     await aviso(p, 'Contraseña nueva para felix.');
     await entrarDirecto(servicio, correo, 'otra-clave-9');
     // The administrator's own row offers no password button.
-    assert.equal(await tabla.getByRole('row').filter({ hasText: '(tú)' }).getByRole('button', { name: 'Contraseña' }).count(), 0);
+    const propia = tabla.getByRole('row').filter({ hasText: '(tú)' });
+    assert.equal(await propia.getByRole('button', { name: 'Contraseña' }).count(), 0);
+    // and its edit dialog offers only the full name.
+    await propia.getByRole('button', { name: 'Editar' }).click();
+    const yo = p.getByRole('dialog', { name: /^Editar a / });
+    await yo.getByLabel('Nombre completo').waitFor();
+    assert.equal(await yo.getByLabel('Rol', { exact: true }).count(), 0);
+    assert.equal(await yo.getByText('Puede entrar').count(), 0);
+    await yo.getByRole('button', { name: 'Cancelar' }).click();
+    await yo.waitFor({ state: 'detached' });
 
     // A collaborator created by hand.
     await p.getByRole('button', { name: 'Crear manual' }).click();

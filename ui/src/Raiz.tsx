@@ -7,6 +7,7 @@ import { dentroDelEscritorio } from './common/puente';
 import { ProveedorTema, useTema } from './common/tema';
 import { TarjetaCentrada } from './common/ui/Tarjeta';
 import { PuertaAplicacion } from './session/PuertaAplicacion';
+import { Aplicacion } from './shell/Aplicacion';
 import { ProveedorSesion } from './session/sesion';
 
 // Reads stay fresh 30 s and are read again when the window regains focus.
@@ -49,7 +50,7 @@ export function Raiz({ conectada }: { conectada: boolean }) {
             {conectada ? (
               <ProveedorActualizacion>
                 <ProveedorSesion>
-                  <PuertaAplicacion />
+                  <PuertaAplicacion aplicacion={<Aplicacion />} />
                 </ProveedorSesion>
               </ProveedorActualizacion>
             ) : (

@@ -108,8 +108,8 @@ std::string etiquetaAccion(std::string entidad, std::string accion) {
   return primeraMayuscula(recortar(conEspacios(entidad))) + ": " + conEspacios(accion);
 }
 
-Json etiquetasCampo() {
-  return Json{{"negocio_nombre", "Nombre del negocio"},
+std::map<std::string, std::string> etiquetasCampo() {
+  return {{"negocio_nombre", "Nombre del negocio"},
               {"negocio_telefono", "Teléfono"},
               {"negocio_direccion", "Dirección"},
               {"negocio_eslogan", "Eslogan"},
@@ -154,8 +154,8 @@ Json etiquetasCampo() {
 }
 
 std::string etiquetaCampo(std::string clave) {
-  static const Json etiquetas = etiquetasCampo();
-  if (auto it = etiquetas.find(clave); it != etiquetas.end()) return it->get<std::string>();
+  static const auto etiquetas = etiquetasCampo();
+  if (auto it = etiquetas.find(clave); it != etiquetas.end()) return it->second;
   return primeraMayuscula(conEspacios(clave));
 }
 

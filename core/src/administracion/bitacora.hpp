@@ -3,6 +3,7 @@
 // shown and which changes of a row are listed.
 #include "comun/json.hpp"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ NUCLEO_REGISTRO(CambioBitacora, campo, antes, despues)
 
 std::string etiquetaAccion(std::string entidad, std::string accion);
 // key → label of the fields the log names.
-Json etiquetasCampo();
+std::map<std::string, std::string> etiquetasCampo();
 // The label of one field, or the key made readable.
 std::string etiquetaCampo(std::string clave);
 // Whether a field is never listed (identifiers, stamps, photos, links).

@@ -25,13 +25,13 @@ std::vector<PermisoCatalogo> catalogoPermisos() {
   };
 }
 
-Json etiquetasPermiso() {
-  Json j = Json::object();
+std::map<std::string, std::string> etiquetasPermiso() {
+  std::map<std::string, std::string> j;
   for (const auto& p : catalogoPermisos()) j[p.clave] = p.etiqueta;
   return j;
 }
 
-Json etiquetasRol() { return Json{{"administrador", "Administrador"}, {"cajero", "Cajero"}}; }
+std::map<std::string, std::string> etiquetasRol() { return {{"administrador", "Administrador"}, {"cajero", "Cajero"}}; }
 
 std::vector<OpcionRol> opcionesRol() {
   return {{"cajero", "Cajero"}, {"administrador", "Administrador (puede todo)"}};

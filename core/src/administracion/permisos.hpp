@@ -3,6 +3,7 @@
 // and the service use. Defined once here.
 #include "comun/json.hpp"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,10 +25,10 @@ NUCLEO_REGISTRO(OpcionRol, valor, etiqueta)
 
 // The sixteen keys in the order the screens list them.
 std::vector<PermisoCatalogo> catalogoPermisos();
-// key → label, as a record in catalogue order.
-Json etiquetasPermiso();
+// key → label.
+std::map<std::string, std::string> etiquetasPermiso();
 // role → badge label.
-Json etiquetasRol();
+std::map<std::string, std::string> etiquetasRol();
 // The choices of a role select: "Cajero", "Administrador (puede todo)".
 std::vector<OpcionRol> opcionesRol();
 // The label of a key; the key itself when unknown.

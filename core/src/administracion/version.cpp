@@ -90,8 +90,9 @@ std::string tamanoLegible(Json bytes) {
 
 std::string mensajeInvitacion(std::string negocio, std::string rol, std::string codigo, std::optional<std::string> sitio) {
   const std::string c = mayusculas(recortar(codigo));
-  const Json roles = etiquetasRol();
-  const std::string etiqueta = roles.contains(rol) ? roles[rol].get<std::string>() : rol;
+  const auto roles = etiquetasRol();
+  const auto it = roles.find(rol);
+  const std::string etiqueta = it != roles.end() ? it->second : rol;
   const std::string enlace =
       sinBarrasFinales(sitio && !sitio->empty() ? *sitio : SITIO_DE_DESCARGA_POR_OMISION) + "/?c=" + codificarComponente(c);
   return "Te invito a unirte a " + negocio + " en Tandara Morvik como " + etiqueta + ".\n\n" +

@@ -1,4 +1,5 @@
 #include "analisis/datos.hpp"
+#include "credito/registros.hpp"
 
 #include "calendario/fechas.hpp"
 #include "dinero/moneda.hpp"
@@ -9,9 +10,9 @@
 namespace nucleo {
 
 bool esPagoRegistrado(const PagoAnalisis& p) {
-  return p.estado == "Pago" || p.estado == "Pago Liquidacion" || p.estado == "Pagó";
+  return p.estado == TIPO_PAGO || p.estado == PAGO_LIQUIDACION || p.estado == PAGO_LEGADO;
 }
-bool esFaltaRegistrada(const PagoAnalisis& p) { return p.estado == "Falta"; }
+bool esFaltaRegistrada(const PagoAnalisis& p) { return p.estado == TIPO_FALTA; }
 bool hayTexto(const std::optional<std::string>& t) { return t && !t->empty(); }
 bool esVigente(const PagoAnalisis& p) { return !hayTexto(p.anulado_en); }
 bool tieneRecepcion(const PagoAnalisis& p) { return hayTexto(p.fecha_recepcion); }

@@ -1,4 +1,5 @@
 #include "analisis/evaluacion.hpp"
+#include "credito/registros.hpp"
 
 #include "analisis/plan.hpp"
 #include "calendario/fechas.hpp"
@@ -155,7 +156,7 @@ EvaluacionCliente evaluarCliente(const DatosAnalisis& d, std::optional<RangoCons
     if (esPagoRegistrado(p) && estaEnRango(fechaDeRecepcionOCobro(p), e.rango)) {
       e.pagos.push_back(p);
       recibido += p.monto_abonado;
-      if (p.estado == "Pagó" && p.monto_abonado == 0) ++e.sinMonto;
+      if (p.estado == PAGO_LEGADO && p.monto_abonado == 0) ++e.sinMonto;
       if (!tieneRecepcion(p)) ++e.sinRecepcion;
     }
   }

@@ -1,4 +1,5 @@
 #include "analisis/hojas.hpp"
+#include "credito/registros.hpp"
 
 #include "dinero/moneda.hpp"
 
@@ -38,7 +39,7 @@ LibroDelAnalisis libroDelAnalisis(const DatosAnalisis& d, std::optional<RangoCon
                               {4, 5, 6}};
   for (const auto& p : d.pagos) {
     if (!estaEnRango(fechaDeRecepcionOCobro(p), e.rango)) continue;
-    const bool sinMonto = p.estado == "Pagó" && p.monto_abonado == 0;
+    const bool sinMonto = p.estado == PAGO_LEGADO && p.monto_abonado == 0;
     movimientos.filas.push_back(Json::array(
         {p.id, dia10(p.fecha), tieneRecepcion(p) ? Json(dia10(*p.fecha_recepcion)) : Json("No consta"),
          p.abono_inicial ? std::string("Abono inicial") : p.estado,

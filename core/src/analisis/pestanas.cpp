@@ -1,6 +1,7 @@
 #include "analisis/pestanas.hpp"
+#include "credito/registros.hpp"
 
-#include "analisis/zona.hpp"
+#include "calendario/zona.hpp"
 #include "calendario/fechas.hpp"
 #include "comun/texto.hpp"
 
@@ -19,7 +20,7 @@ FilaDeRegistro filaDeRegistro(const PagoAnalisis& p) {
   f.estado = f.tachado ? "Anulado" : p.abono_inicial ? "Abono inicial" : p.estado;
   f.tono = f.tachado ? "neutro" : pago ? "pago" : esFaltaRegistrada(p) ? "falta" : "neutro";
   f.corregido = estaCorregido(p);
-  f.importe = pago && p.estado == "Pagó" && p.monto_abonado == 0 ? "Sin monto"
+  f.importe = pago && p.estado == PAGO_LEGADO && p.monto_abonado == 0 ? "Sin monto"
               : pago                                             ? montoTexto(p.monto_abonado)
                                                                  : "Sin abono";
   f.registradoPor = p.capturado_por;

@@ -1,4 +1,5 @@
 #include "analisis/plan.hpp"
+#include "credito/registros.hpp"
 
 #include "calendario/fechas.hpp"
 #include "credito/condiciones.hpp"
@@ -20,7 +21,7 @@ Ciclo::Ciclo(const DatosAnalisis& d, const RangoConsulta& rango) : d_(d), rango_
   const std::string fin = rango.hasta;
   auto desdeElInicio = [&](const std::string& f) { return !inicio_ || dia10(f) >= *inicio_; };
   for (const auto& c : d.prestamos)
-    if (desdeElInicio(c.fecha) && dia10(c.fecha) <= fin && c.estado != "Cancelada" && c.estado != "Refinanciada")
+    if (desdeElInicio(c.fecha) && dia10(c.fecha) <= fin && c.estado != CREDITO_CANCELADA && c.estado != CREDITO_REFINANCIADA)
       creditos_.push_back(c);
   for (const auto& p : d.pagos) {
     if (!esVigente(p) || !desdeElInicio(p.fecha)) continue;
@@ -84,7 +85,7 @@ std::vector<std::string> Ciclo::limitaciones() const {
   if (cargosVariables)
     l.push_back("El crédito tiene cargos variables; este análisis no supone un total fijo para evaluar recuperación de "
                 "cuotas.");
-  if (hayRegistro([](const PagoAnalisis& p) { return p.legado || (p.estado == "Pagó" && p.monto_abonado == 0); }))
+  if (hayRegistro([](const PagoAnalisis& p) { return p.legado || (p.estado == PAGO_LEGADO && p.monto_abonado == 0); }))
     l.push_back("Hay registros antiguos sin información completa de importes.");
   if (hayRegistro([](const PagoAnalisis& p) { return esPagoRegistrado(p) && !tieneRecepcion(p); }))
     l.push_back("Falta la recepción real de algunos pagos; no se deduce puntualidad desde la captura.");

@@ -4,6 +4,7 @@
 #include "credito/vocabulario.hpp"
 #include "dinero/moneda.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -60,7 +61,15 @@ CondicionesCredito condicionesDeCredito(const Disposicion& d) {
   c.mora = "Mora: " + d.moraTipo + (d.moraTipo == "Sin mora" || d.moraTipo.empty() ? "" : corchete(d.moraTipo, d.moraValor));
   if (d.plazoObjetivoPeriodos && *d.plazoObjetivoPeriodos > 0) c.plazo = "Plazo " + std::to_string(*d.plazoObjetivoPeriodos) + " periodos";
   c.cancelada = d.estado == CREDITO_CANCELADA;
+  if (c.cancelada && d.motivoCancelacion && !recortar(*d.motivoCancelacion).empty())
+    c.motivoCancelacion = "Cancelado" + (d.canceladaPor && !d.canceladaPor->empty() ? " por " + *d.canceladaPor : std::string()) + ": " +
+                          recortar(*d.motivoCancelacion);
   return c;
+}
+
+std::optional<int> avanceDelRitmo(double esperado, double recuperado) {
+  if (!(esperado > 0)) return std::nullopt;
+  return std::clamp(static_cast<int>(std::lround(recuperado / esperado * 100)), 0, 100);
 }
 
 std::optional<std::string> motivoDeMovimiento(std::optional<std::string> motivo) {

@@ -38,10 +38,15 @@ struct CondicionesCredito {
   std::string mora;       // "Mora: Porcentaje (3%)"
   std::optional<std::string> plazo;  // "Plazo 12 periodos"
   bool cancelada = false;
+  std::optional<std::string> motivoCancelacion;  // "Cancelado por ana: Devolvió el producto"
 };
-NUCLEO_REGISTRO(CondicionesCredito, titulo, interes, mora, plazo, cancelada)
+NUCLEO_REGISTRO(CondicionesCredito, titulo, interes, mora, plazo, cancelada, motivoCancelacion)
 
 CondicionesCredito condicionesDeCredito(const Disposicion& credito);
+
+// The recovery pace's progress: recuperado ÷ esperado × 100, rounded, kept within 0..100;
+// none when nothing was expected yet.
+std::optional<int> avanceDelRitmo(double esperado, double recuperado);
 
 // The reason of an account movement as its own line; none when empty or one of the reasons
 // every movement of its kind carries.

@@ -95,6 +95,11 @@ std::string avisoDeOperacion(std::string clave, std::string nombre, const Json& 
   auto dinero = [&](const char* campo) { return formatoMoneda(r.is_object() ? r.value(campo, Json(0)) : Json(0)); };
   if (clave == "ajuste") return "Saldo ajustado a " + dinero("saldo_actual") + ". No afecta caja.";
   if (clave == "condiciones") return "Condiciones de cobro actualizadas.";
+  if (clave == "pausa") {
+    std::optional<std::string> hasta;
+    if (r.is_object() && r.contains("p_hasta") && r["p_hasta"].is_string()) hasta = r["p_hasta"].get<std::string>();
+    return "Cobros pausados hasta " + fechaCorta(hasta) + ".";
+  }
   if (clave == "refinanciar") {
     std::optional<std::string> proxima;
     if (r.is_object() && r.contains("proxima_fecha") && r["proxima_fecha"].is_string()) proxima = r["proxima_fecha"].get<std::string>();

@@ -33,7 +33,7 @@ struct TextosDialogo {
 NUCLEO_REGISTRO(TextosDialogo, titulo, descripcion, boton, peligro)
 TextosDialogo textosDeOperacion(std::string clave, std::string nombre, std::string estado, double saldo);
 
-// The notice after success, from the procedure's answer.
+// The notice after success, from the procedure's answer (for the pause, from what was sent).
 std::string avisoDeOperacion(std::string clave, std::string nombre, const Json& resultado);
 
 // Readers: the refusal, or the procedure's own parameters (p_…).

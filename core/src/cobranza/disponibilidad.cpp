@@ -4,6 +4,7 @@
 #include "comun/texto.hpp"
 #include "dinero/moneda.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -27,36 +28,48 @@ bool esImporteEscrito(const std::string& t) {
 }
 }  // namespace
 
-std::optional<std::string> motivoNoDisponible(const ClienteResumen& cliente, std::string hoy, std::string tipo,
-                                              std::optional<int> diaCobro, std::optional<Periodo> periodo) {
+std::optional<Razon> razonNoDisponible(const ClienteResumen& cliente, std::string hoy, std::string tipo,
+                                       std::optional<int> diaCobro, std::optional<Periodo> periodo) {
   hoy = hoy.substr(0, 10);
   if (cliente.estadoCredito == ESTADO_LIQUIDADO || cliente.saldoActual <= 0)
-    return "Crédito liquidado o sin saldo pendiente.";
+    return Razon{razon::SIN_SALDO, "Crédito liquidado o sin saldo pendiente."};
   if (cliente.estadoCredito == ESTADO_BURO) {
-    if (tipo == TIPO_FALTA) return "Un cliente en buró solo puede registrar pagos, no faltas.";
+    if (tipo == TIPO_FALTA) return Razon{razon::BURO_SIN_FALTAS, "Un cliente en buró solo puede registrar pagos, no faltas."};
     return std::nullopt;
   }
   if (presente(cliente.cobrosPausadosHasta) && cliente.cobrosPausadosHasta->substr(0, 10) >= hoy)
-    return "Cobros pausados hasta " + *cliente.cobrosPausadosHasta + ".";
+    return Razon{razon::PAUSADO, "Cobros pausados hasta " + *cliente.cobrosPausadosHasta + "."};
   // A payment may come any day of the current period; a miss only once its date has come.
   const std::string limite = tipo == TIPO_PAGO ? cobroDelPeriodo(hoy, diaCobro, periodo) : hoy;
   if (!presente(cliente.proximaFecha) || cliente.proximaFecha->substr(0, 10) > limite)
-    return "Disponible cuando llegue la fecha de cobro.";
+    return Razon{razon::ANTES_DE_FECHA, "Disponible cuando llegue la fecha de cobro."};
+  return std::nullopt;
+}
+
+std::optional<std::string> motivoNoDisponible(const ClienteResumen& cliente, std::string hoy, std::string tipo,
+                                              std::optional<int> diaCobro, std::optional<Periodo> periodo) {
+  auto r = razonNoDisponible(cliente, std::move(hoy), std::move(tipo), diaCobro, periodo);
+  return r ? std::optional(r->mensaje) : std::nullopt;
+}
+
+std::optional<Razon> razonMontoCobro(long long centavos, long long deuda) {
+  if (centavos <= 0) return Razon{razon::NO_POSITIVO, "El pago debe ser mayor que cero. Si no pagó, registra Falta."};
+  if (centavos > deuda) return Razon{razon::SUPERA_DEUDA, "El abono no puede superar la deuda total con cargos."};
+  // Whole pesos only, except the exact debt: 100.5 typed against a debt of 100.50 settles it.
+  if (centavos % 100 != 0 && centavos != deuda)
+    return Razon{razon::CON_CENTAVOS, "No se permiten centavos: escribe solo pesos enteros."};
   return std::nullopt;
 }
 
 std::optional<std::string> montoCobroValido(std::string texto, double total) {
   const std::string t = recortar(texto);
-  if (!esImporteEscrito(t)) return "Escribe un importe válido en pesos enteros.";
+  if (!esImporteEscrito(t)) return MENSAJE_IMPORTE_INVALIDO;
   const double valor = std::strtod(t.c_str(), nullptr);
-  if (!std::isfinite(valor) || valor <= 0) return "El pago debe ser mayor que cero. Si no pagó, registra Falta.";
-  // Compared on whole cents: 100.5 typed against a debt of 100.50 is the exact total.
-  // (Beyond any real debt the amount is too large before it can be counted in cents.)
-  if (valor > 1e13) return "El abono no puede superar la deuda total con cargos.";
-  const long long centavos = aCentavos(valor), deuda = aCentavos(total);
-  if (centavos > deuda) return "El abono no puede superar la deuda total con cargos.";
-  if (centavos % 100 != 0 && centavos != deuda) return "No se permiten centavos: escribe solo pesos enteros.";
-  return std::nullopt;
+  // Beyond any real debt the amount is too large before it can be counted in cents.
+  const long long deuda = aCentavos(total);
+  if (!std::isfinite(valor)) return razonMontoCobro(0, deuda)->mensaje;
+  auto r = razonMontoCobro(valor > 1e13 ? std::max(deuda, 0LL) + 1 : aCentavos(valor), deuda);
+  return r ? std::optional(r->mensaje) : std::nullopt;
 }
 
 bool requiereConfirmarMenor(double monto, double pagoMinimo, double total) {

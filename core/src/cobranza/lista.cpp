@@ -98,8 +98,12 @@ std::vector<ClienteResumen> filtrarClientesCobranza(const std::vector<ClienteRes
   if (b.empty()) return clientes;
   std::vector<ClienteResumen> r;
   for (const auto& c : clientes)
-    if (std::to_string(c.id) == b || normalizarBusqueda(c.nombre).find(b) != std::string::npos) r.push_back(c);
+    if (coincideConBusqueda(c.id, normalizarBusqueda(c.nombre), b)) r.push_back(c);
   return r;
+}
+
+bool coincideConBusqueda(long long id, const std::string& nombreNormalizado, const std::string& busquedaNormalizada) {
+  return std::to_string(id) == busquedaNormalizada || nombreNormalizado.find(busquedaNormalizada) != std::string::npos;
 }
 
 namespace {

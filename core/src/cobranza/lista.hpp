@@ -19,6 +19,9 @@ std::vector<ClienteResumen> ordenarClientesPorNombre(std::vector<ClienteResumen>
 // Every client for an empty search; otherwise those whose folio is the search, or whose
 // normalised name contains it.
 std::vector<ClienteResumen> filtrarClientesCobranza(const std::vector<ClienteResumen>& clientes, std::string busqueda);
+// The test of that search for one client, over texts already normalised with
+// normalizarBusqueda (a non-empty search), so a list kept loaded normalises its names once.
+bool coincideConBusqueda(long long id, const std::string& nombreNormalizado, const std::string& busquedaNormalizada);
 // The client of the route, else the remembered one, when it is in the filtered list; else
 // the first filtered client; none for an empty list.
 std::optional<long long> clienteElegido(const std::vector<ClienteResumen>& filtrados, std::optional<long long> idRuta,

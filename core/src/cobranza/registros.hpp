@@ -9,8 +9,6 @@
 
 namespace nucleo {
 
-inline constexpr const char* TIPO_PAGO = "Pago";
-inline constexpr const char* TIPO_FALTA = "Falta";
 inline constexpr const char* REVISION_SIN_CONEXION = "sin-conexion";
 inline constexpr double PAGO_SUGERIDO_POR_OMISION = 250;
 

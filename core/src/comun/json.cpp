@@ -21,6 +21,46 @@ double numeroDeTexto(const std::string& t) {
   return v;
 }
 
+Json arbolDeTexto(LectorJson& l) {
+  using K = LectorJson::Clase;
+  switch (l.clase()) {
+    case K::nulo: l.nulo(); return Json();
+    case K::booleano: return Json(l.booleano());
+    case K::texto: return Json(l.texto());
+    case K::numero: {
+      const auto n = l.numero();
+      switch (n.tipo) {
+        case LectorJson::Numero::Tipo::entero: return Json(static_cast<Json::number_integer_t>(n.entero));
+        case LectorJson::Numero::Tipo::sinSigno: return Json(static_cast<Json::number_unsigned_t>(n.sinSigno));
+        case LectorJson::Numero::Tipo::real: return Json(static_cast<Json::number_float_t>(n.real));
+      }
+      return Json();
+    }
+    case K::arreglo: {
+      LectorJson::Nivel nivel(l);
+      Json r = Json::array();
+      l.abrirArreglo();
+      bool primero = true;
+      while (l.siguienteElemento(primero)) r.push_back(arbolDeTexto(l));
+      return r;
+    }
+    case K::objeto: {
+      LectorJson::Nivel nivel(l);
+      Json r = Json::object();
+      auto& objeto = r.get_ref<Json::object_t&>();
+      l.abrirObjeto();
+      bool primero = true;
+      std::string_view clave;
+      while (l.siguienteClave(primero, clave)) {
+        std::string k(clave);  // the key may live in the reader's own buffer
+        objeto[std::move(k)] = arbolDeTexto(l);
+      }
+      return r;
+    }
+  }
+  return Json();
+}
+
 namespace lectura {
 void errorDeTipo(const char* esperado, LectorJson::Clase hallado) {
   throw std::invalid_argument(std::string("[json.exception.type_error.302] type must be ") + esperado +

@@ -186,6 +186,7 @@ std::string LectorJson::texto() {
 std::string_view LectorJson::crudo() {
   const Clase c = clase();
   const char* a = p_;
+  Nivel nivel(*this);
   switch (c) {
     case Clase::nulo: nulo(); break;
     case Clase::booleano: booleano(); break;

@@ -61,6 +61,8 @@ class LectorJson {
   }
   Numero numero();
   std::string texto();
+  // The same, into an existing text (its storage is reused).
+  void textoEn(std::string& destino) { leerTextoEn(destino); }
   // Skips the next value and gives back its text, for the few readers that need a tree.
   std::string_view crudo();
   void saltar() { crudo(); }
@@ -108,6 +110,21 @@ class LectorJson {
 
   static const char* nombreDe(Clase c);
 
+  // Counts one level of arrays and objects while it lives; past the limit, the text is
+  // refused, so no text can exhaust the stack.
+  class Nivel {
+   public:
+    explicit Nivel(LectorJson& l) : l_(l) {
+      if (++l_.profundidad_ > 512) l_.falla("demasiados niveles anidados");
+    }
+    ~Nivel() { --l_.profundidad_; }
+    Nivel(const Nivel&) = delete;
+    Nivel& operator=(const Nivel&) = delete;
+
+   private:
+    LectorJson& l_;
+  };
+
  private:
   [[noreturn]] void falla(const char* que) const;
   void espacios() {
@@ -125,6 +142,7 @@ class LectorJson {
   const char* p_;
   const char* fin_;
   std::string clave_;  // a key that needed unescaping
+  int profundidad_ = 0;  // of the value being skipped, bounded so no text can exhaust the stack
 };
 
 }  // namespace nucleo

@@ -22,6 +22,10 @@ namespace nucleo {
 // The number a text stands for under the lenient reading (shared with numeroDe).
 double numeroDeTexto(const std::string& t);
 
+// The next value as a tree, the same tree Json::parse builds (numbers as integer, unsigned or
+// double; a repeated key keeps its last value), in the same single pass.
+Json arbolDeTexto(LectorJson& l);
+
 namespace lectura {
 
 template <typename T> struct EsLista : std::false_type {};
@@ -158,11 +162,11 @@ template <typename T> void leerDeTexto(LectorJson& l, T& destino) {
     destino = static_cast<T>(lectura::numeroLenient(l));
   } else if constexpr (std::is_same_v<T, std::string>) {
     const K k = l.clase();
-    if (k == K::texto) destino = l.texto();
+    if (k == K::texto) l.textoEn(destino);
     else if (k == K::nulo) l.nulo(), destino.clear();
-    else destino = Json::parse(l.crudo()).dump();
+    else destino = arbolDeTexto(l).dump();
   } else if constexpr (std::is_same_v<T, Json>) {
-    destino = Json::parse(l.crudo());
+    destino = arbolDeTexto(l);
   } else {
     if (l.clase() == K::nulo) {
       l.nulo();  // a missing list or record keeps its default
@@ -196,9 +200,9 @@ template <typename T> void leerEstricto(LectorJson& l, T& destino) {
     destino = l.numero().como<T>();
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (const K k = l.clase(); k != K::texto) lectura::errorDeTipo("string", k);
-    destino = l.texto();
+    l.textoEn(destino);
   } else if constexpr (std::is_same_v<T, Json>) {
-    destino = Json::parse(l.crudo());
+    destino = arbolDeTexto(l);
   } else if constexpr (lectura::EsLista<T>::value) {
     if (const K k = l.clase(); k != K::arreglo) lectura::errorDeTipo("array", k);
     T r;
@@ -234,7 +238,7 @@ template <typename T> void leerEstricto(LectorJson& l, T& destino) {
     destino = std::move(r);
   } else {
     // Any other type goes through the tree, so it reads exactly as before.
-    destino = Json::parse(l.crudo()).template get<T>();
+    destino = arbolDeTexto(l).template get<T>();
   }
 }
 

@@ -16,7 +16,15 @@ inline constexpr const char* ESTADO_LIQUIDADO = "Liquidado";
 inline constexpr const char* ESTADO_BURO = "Buro";
 // Credit (disposición) states.
 inline constexpr const char* CREDITO_ACTIVA = "Activa";
+inline constexpr const char* CREDITO_LIQUIDADA = "Liquidada";
+inline constexpr const char* CREDITO_REFINANCIADA = "Refinanciada";
 inline constexpr const char* CREDITO_CANCELADA = "Cancelada";
+// Payment and miss record states: a payment, a miss, the payment of a settlement, and a
+// payment brought from the previous version of the program (its amount may be unknown).
+inline constexpr const char* TIPO_PAGO = "Pago";
+inline constexpr const char* TIPO_FALTA = "Falta";
+inline constexpr const char* PAGO_LIQUIDACION = "Pago Liquidacion";
+inline constexpr const char* PAGO_LEGADO = "Pagó";
 // Notes that mark credits the cloud service creates itself.
 inline constexpr const char* NOTA_REFINANCIAMIENTO = "Saldo consolidado por refinanciamiento";
 inline constexpr const char* NOTA_AJUSTE_DE_SALDO = "Ajuste de saldo";

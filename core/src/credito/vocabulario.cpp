@@ -15,8 +15,8 @@ std::vector<Opcion> iguales(std::initializer_list<const char*> valores) {
 std::vector<Opcion> estadosCliente() {
   return {{ESTADO_ACTIVO, "Activo"}, {ESTADO_LIQUIDADO, "Liquidado"}, {ESTADO_BURO, "En buró"}};
 }
-std::vector<Opcion> estadosCredito() { return iguales({"Activa", "Liquidada", "Refinanciada", "Cancelada"}); }
-std::vector<Opcion> estadosRegistro() { return iguales({"Pago", "Falta", "Pago Liquidacion", "Pagó"}); }
+std::vector<Opcion> estadosCredito() { return iguales({CREDITO_ACTIVA, CREDITO_LIQUIDADA, CREDITO_REFINANCIADA, CREDITO_CANCELADA}); }
+std::vector<Opcion> estadosRegistro() { return iguales({TIPO_PAGO, TIPO_FALTA, PAGO_LIQUIDACION, PAGO_LEGADO}); }
 std::vector<Opcion> frecuenciasPago() { return iguales({"Semanal", "Quincenal", "Mensual"}); }
 std::vector<Opcion> tiposInteres() {
   return {{"Sin interes", "Sin interés"},

@@ -82,7 +82,7 @@ CuentaDeCobro cuentaDeCobro(const std::vector<Debido>& debidos, long long sugeri
 }
 
 EntradasDelPeriodo entradasDelPeriodo(const std::string& desde, const std::string& hasta,
-                                      const std::vector<Entrada>& entradas) {
+                                      const std::vector<EntradaDelDia>& entradas) {
   EntradasDelPeriodo p;
   std::map<std::string, long long> porDia;
   std::map<std::string, PorForma> formas;

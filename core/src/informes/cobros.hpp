@@ -91,13 +91,13 @@ NUCLEO_REGISTRO(CuentaDeCobro, esperado, mora, clientes, pagaron, faltas, pendie
 CuentaDeCobro cuentaDeCobro(const std::vector<Debido>& debidos, long long sugerido);
 
 // Money received, already summed per day and form (what a grouped read gives).
-struct Entrada {
+struct EntradaDelDia {
   std::string dia;
   std::optional<std::string> forma;
   long long monto = 0;
   long long pagos = 0;
 };
-NUCLEO_REGISTRO(Entrada, dia, forma, monto, pagos)
+NUCLEO_REGISTRO(EntradaDelDia, dia, forma, monto, pagos)
 
 struct PorForma {
   std::string forma;
@@ -123,6 +123,6 @@ NUCLEO_REGISTRO(EntradasDelPeriodo, total, pagos, dias, por_forma)
 // Entries outside [desde, hasta] are left out; a payment without a form counts as
 // "Efectivo", the form a record had before forms existed.
 EntradasDelPeriodo entradasDelPeriodo(const std::string& desde, const std::string& hasta,
-                                      const std::vector<Entrada>& entradas);
+                                      const std::vector<EntradaDelDia>& entradas);
 
 }  // namespace nucleo

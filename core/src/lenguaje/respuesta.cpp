@@ -37,7 +37,7 @@ std::string lineaRegistro(const PagoAnalisis& p) {
   t += " · ";
   t += p.abono_inicial ? (p.cubre_primer_cobro ? "Cubre primer cobro" : "Adicional a las cuotas") : p.estado;
   if (esPagoRegistrado(p))
-    t += " " + (p.estado == "Pagó" && p.monto_abonado == 0 ? std::string("(sin monto conocido)")
+    t += " " + (p.estado == PAGO_LEGADO && p.monto_abonado == 0 ? std::string("(sin monto conocido)")
                                                             : montoTexto(p.monto_abonado));
   t += " · Recibido: " + (tieneRecepcion(p) ? fechaMostrada(dia10(*p.fecha_recepcion)) : std::string("no consta"));
   t += " · Capturado por " + p.capturado_por;

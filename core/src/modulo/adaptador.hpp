@@ -1,6 +1,7 @@
 #pragma once
 // Turns a C++ rule into a callable over a JSON array of arguments, so every rule
 // is exported with one line. A missing argument arrives as null.
+#include "comun/escritura.hpp"
 #include "comun/json.hpp"
 #include "comun/lectura.hpp"
 
@@ -40,7 +41,8 @@ template <auto F> Json adaptar(const Json& args) {
 }
 
 // The same call over JSON text: the argument array is read in one pass straight into the
-// argument values (comun/lectura.hpp, the same lenient rules), and the answer is JSON text.
+// argument values (comun/lectura.hpp, the same lenient rules), and the answer is written
+// straight from the result (comun/escritura.hpp, the same text as to_json and dump).
 template <auto F> std::string adaptarTexto(std::string_view texto) {
   using S = Firma<decltype(F)>;
   using Argumentos = typename S::Argumentos;
@@ -68,7 +70,9 @@ template <auto F> std::string adaptarTexto(std::string_view texto) {
       F(std::move(std::get<I>(args))...);
       return "null";
     } else {
-      return Json(F(std::move(std::get<I>(args))...)).dump(-1, ' ', false, Json::error_handler_t::replace);
+      std::string salida;
+      escribirTexto(salida, F(std::move(std::get<I>(args))...));
+      return salida;
     }
   }(std::make_index_sequence<n>{});
 }

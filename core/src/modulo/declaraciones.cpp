@@ -53,7 +53,7 @@ template <auto F> std::string firma(TiposTs& tipos, const ReglaDescrita& regla) 
   std::vector<std::string> tiposArg;
   std::vector<bool> opcional;
   [&]<std::size_t... I>(std::index_sequence<I...>) {
-    (tiposArg.push_back(tipoTs<std::tuple_element_t<I, Argumentos>>(tipos)), ...);
+    (tiposArg.push_back(tipoEntradaTs<std::tuple_element_t<I, Argumentos>>(tipos)), ...);
     (opcional.push_back(detalle::EsOpcional<std::remove_cvref_t<std::tuple_element_t<I, Argumentos>>>::value),
      ...);
   }(std::make_index_sequence<n>{});
@@ -98,9 +98,18 @@ std::string declaracionesTs() {
   for (const auto& r : reglas) miembros += "  " + r.firma(tipos, r) + ";\n";
   for (const auto& c : constantes) miembros += "  readonly " + std::string(c.nombre) + ": " + c.tipo(tipos) + ";\n";
 
+  for (const char* propio : {"Nucleo", "EntradaDe", "CampoDeEntrada"})
+    if (tipos.interfaces.count(propio))
+      throw std::logic_error(std::string("Un registro exportado se llama ") + propio +
+                             ", un nombre que las declaraciones ya usan");
+
   std::ostringstream out;
   out << "// Generado al compilar el módulo de reglas desde su registro (core/src/*/reglas.inc y\n"
          "// NUCLEO_REGISTRO): no editar a mano.\n\n";
+  out << "// A record as an argument: the readers take any field left out or null (it keeps its\n"
+         "// default), also inside lists and nested records.\n"
+         "export type EntradaDe<T> = { [K in keyof T]?: CampoDeEntrada<T[K]> | null };\n"
+         "type CampoDeEntrada<V> = V extends (infer E)[] ? CampoDeEntrada<E>[] : V extends object ? EntradaDe<V> : V;\n\n";
   for (const auto& [nombre, cuerpo] : tipos.interfaces)
     out << "export interface " << nombre << " {\n" << cuerpo << "}\n\n";
   out << "export interface Nucleo {\n" << miembros << "}\n\n"

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -15,7 +16,13 @@ class TiposTs {
  public:
   // Interface name → its body, sorted by name so the output is stable.
   std::map<std::string, std::string> interfaces;
+  // Interface name → the C++ type it was written from (two records may not share a name).
+  std::map<std::string, const void*> origen;
 };
+
+namespace detalle {
+template <typename T> inline const char identidadDeTipo = 0;
+}  // namespace detalle
 
 namespace detalle {
 template <typename T> struct EsLista : std::false_type {};
@@ -53,7 +60,12 @@ template <typename T> std::string tipoTs(TiposTs& tipos) {
     return "Record<string, " + tipoTs<typename L::mapped_type>(tipos) + ">";
   } else if constexpr (detalle::EsRegistro<L>) {
     const std::string nombre = nombreDeRegistro(static_cast<const L*>(nullptr));
-    if (tipos.interfaces.count(nombre)) return nombre;
+    if (auto it = tipos.origen.find(nombre); it != tipos.origen.end()) {
+      if (it->second != &detalle::identidadDeTipo<L>)
+        throw std::logic_error("Dos registros exportados se llaman " + nombre + ": cada uno necesita un nombre propio");
+      return nombre;
+    }
+    tipos.origen[nombre] = &detalle::identidadDeTipo<L>;
     tipos.interfaces[nombre];  // reserved first, so a record that contains itself ends
     L muestra{};
     std::string cuerpo;
@@ -64,6 +76,24 @@ template <typename T> std::string tipoTs(TiposTs& tipos) {
     return nombre;
   } else {
     static_assert(sizeof(L) == 0, "Tipo sin equivalente en TypeScript: descríbalo con NUCLEO_REGISTRO");
+  }
+}
+
+// The type of an argument: the same, except that a record is `EntradaDe<Registro>`, since the
+// readers take a record with any field left out or null (it keeps its default).
+template <typename T> std::string tipoEntradaTs(TiposTs& tipos) {
+  using L = std::remove_cvref_t<T>;
+  if constexpr (detalle::EsOpcional<L>::value) {
+    const std::string dentro = tipoEntradaTs<typename L::value_type>(tipos);
+    return dentro == "unknown" ? dentro : dentro + " | null";
+  } else if constexpr (detalle::EsLista<L>::value) {
+    return detalle::agrupado(tipoEntradaTs<typename L::value_type>(tipos)) + "[]";
+  } else if constexpr (detalle::EsMapaDeTexto<L>::value) {
+    return "Record<string, " + tipoEntradaTs<typename L::mapped_type>(tipos) + ">";
+  } else if constexpr (detalle::EsRegistro<L>) {
+    return "EntradaDe<" + tipoTs<L>(tipos) + ">";
+  } else {
+    return tipoTs<L>(tipos);
   }
 }
 

@@ -1,6 +1,6 @@
 #include "preguntas/consulta.hpp"
 
-#include "analisis/zona.hpp"
+#include "calendario/zona.hpp"
 #include "calendario/fechas.hpp"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "preguntas/plazos.hpp"
+#include "credito/registros.hpp"
 
 #include "analisis/plan.hpp"
 #include "calendario/fechas.hpp"
@@ -110,8 +111,8 @@ Seccion metaDelPlan(const Consulta& c) {
   std::vector<PrestamoAnalisis> creditos;
   if (c.inicio)
     for (const auto& p : c.d.prestamos)
-      if (dia10(p.fecha) >= *c.inicio && dia10(p.fecha) <= c.rango.hasta && p.estado != "Cancelada" &&
-          p.estado != "Refinanciada")
+      if (dia10(p.fecha) >= *c.inicio && dia10(p.fecha) <= c.rango.hasta && p.estado != CREDITO_CANCELADA &&
+          p.estado != CREDITO_REFINANCIADA)
         creditos.push_back(p);
   const bool pausa = hayTexto(cl.cobros_pausados_hasta) ||
                      std::any_of(c.d.movimientos.begin(), c.d.movimientos.end(), [&](const MovimientoAnalisis& m) {

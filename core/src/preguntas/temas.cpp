@@ -1,4 +1,5 @@
 #include "preguntas/temas.hpp"
+#include "credito/registros.hpp"
 
 #include "calendario/fechas.hpp"
 #include "credito/condiciones.hpp"
@@ -29,7 +30,7 @@ Seccion calificacionDelCliente(const Consulta& c) {
 
 Seccion buroRegistrado(const Consulta& c) {
   const auto& cl = c.d.cliente;
-  const bool enBuro = cl.estado_credito == "Buro";
+  const bool enBuro = cl.estado_credito == ESTADO_BURO;
   std::string primera;
   if (c.explicito && c.rango.hasta < c.d.hoy)
     primera = "No tengo un corte de estado que confirme si estaba en buró en esa fecha. ";
@@ -168,10 +169,10 @@ Seccion prestamosYCierres(const Consulta& c) {
   for (const auto& p : c.d.prestamos) {
     if (!estaEnRango(p.fecha, c.rango)) continue;
     ++total;
-    liquidada += p.estado == "Liquidada";
-    activa += p.estado == "Activa";
-    refinanciada += p.estado == "Refinanciada";
-    cancelada += p.estado == "Cancelada";
+    liquidada += p.estado == CREDITO_LIQUIDADA;
+    activa += p.estado == CREDITO_ACTIVA;
+    refinanciada += p.estado == CREDITO_REFINANCIADA;
+    cancelada += p.estado == CREDITO_CANCELADA;
   }
   std::string t = std::to_string(total) + " préstamo(s) con inicio en la consulta; " + std::to_string(liquidada) +
                   " marcado(s) Liquidada, " + std::to_string(activa) + " Activa, " + std::to_string(refinanciada) +

@@ -29,7 +29,7 @@ RespuestaCliente revisionRenovacion(std::string pregunta, const DatosAnalisis& d
   const int faltas = static_cast<int>(std::count_if(marcas.begin(), marcas.end(), esFaltaRegistrada));
 
   std::vector<std::string> senales;
-  if (c.estado_credito == "Buro") senales.push_back("Actualmente está en buró.");
+  if (c.estado_credito == ESTADO_BURO) senales.push_back("Actualmente está en buró.");
   if (int seguidas = faltasAlFinal(marcas); seguidas >= 2)
     senales.push_back("Los últimos " + std::to_string(seguidas) +
                       " registros consecutivos son faltas (regla de riesgo del Dashboard).");

@@ -1,4 +1,5 @@
 #include "tickets/visitas.hpp"
+#include "credito/registros.hpp"
 
 #include "calendario/fechas.hpp"
 #include "comun/texto.hpp"
@@ -32,7 +33,7 @@ std::string ticketListaVisitas(const std::vector<ClienteAtrasado>& clientes, std
     total += aCentavos(monto.monto);
 
     const std::string etiquetaCliente = !conFecha                        ? std::to_string(c.semanas) + "s"
-                                        : c.estado_cobro == std::string("Falta") ? "Falta"
+                                        : c.estado_cobro == TIPO_FALTA ? "Falta"
                                                                                  : "Pend.";
     l.push_back(lineaPar("[ ] " + c.nombre, etiquetaCliente, w));
     if (conFecha) l.push_back("    Cobro: " + fechaCorta(c.fecha_cobro));

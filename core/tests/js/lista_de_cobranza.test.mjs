@@ -68,3 +68,34 @@ test('el filtro de la lista coincide por folio exacto o por nombre normalizado',
   assert.deepEqual(ids('NUÑEZ'), [12]);
   assert.deepEqual(ids('120'), [120]);
 });
+
+test('la lista cargada en el módulo da lo mismo que filtrar, elegir y moverse sobre la lista entera', () => {
+  const base = ['José Núñez', 'María López', 'Lupita 12', 'JOSEFINA', 'Ángel Peña', 'ana  maría', 'Iñaki', 'Zoë', '12 Tienda'];
+  const clientes = [];
+  for (let i = 0; i < 120; i++) clientes.push({ id: (i * 7) % 131 + 1, nombre: `${base[i % base.length]} ${i % 13}`, saldoActual: i });
+  const lista = nucleo.cargarListaClientes(clientes);
+  const otra = nucleo.cargarListaClientes(clientes.slice(0, 5));
+  try {
+    assert.deepEqual(nucleo.clienteElegidoEnListaCargada(lista, null, null), nucleo.clienteElegido(clientes, null, null));
+    const todos = nucleo.filtrarClientesCobranza(clientes, '');  // every record as the rules read it
+    const busquedas = ['', ' ', 'jose', 'JOSÉ', 'nunez', 'ñ', 'pena', 'peña', '12', ' 8 ', '15', 'maria l', 'zoe', 'xyz', 'a'];
+    for (const busqueda of busquedas) {
+      const filtrados = nucleo.filtrarClientesCobranza(clientes, busqueda);
+      const posiciones = nucleo.filtrarListaCargada(lista, busqueda);
+      assert.deepEqual(posiciones.map((p) => todos[p]), filtrados, busqueda);
+      for (const [ruta, recordado] of [[null, null], [clientes[3].id, null], [null, clientes[5].id], [999, clientes[0].id]])
+        assert.equal(nucleo.clienteElegidoEnListaCargada(lista, ruta, recordado), nucleo.clienteElegido(filtrados, ruta, recordado));
+      for (const actual of [null, filtrados[0]?.id ?? null, filtrados.at(-1)?.id ?? null, 999])
+        for (const paso of [-3, -1, 0, 1, 4])
+          assert.equal(nucleo.clienteVecinoEnListaCargada(lista, actual, paso), nucleo.clienteVecino(filtrados, actual, paso));
+    }
+    // each list keeps its own filter
+    assert.deepEqual(nucleo.filtrarListaCargada(otra, ''), [0, 1, 2, 3, 4]);
+    assert.deepEqual(nucleo.filtrarListaCargada(lista, 'xyz'), []);
+    assert.equal(nucleo.clienteElegidoEnListaCargada(otra, null, null), clientes[0].id);
+  } finally {
+    nucleo.soltarListaCargada(lista);
+    nucleo.soltarListaCargada(otra);
+  }
+  assert.throws(() => nucleo.filtrarListaCargada(lista, ''), /Lista no cargada/);
+});

@@ -47,12 +47,6 @@ Json valorDe(const datos::Fila& f, const std::string& clave) {
 
 }  // namespace
 
-std::string hoyEn(const std::string& zona, std::int64_t unix) {
-  std::int64_t local = unix + desfaseDeZona(zona, unix).value_or(0);
-  long dia = static_cast<long>(local >= 0 ? local / 86400 : (local - 86399) / 86400);
-  return nucleo::fechaDeNumero(dia);
-}
-
 Json leerAjustes(datos::Conexion& db, const std::string& empresa, const std::string& hoy) {
   auto f = db.una("SELECT * FROM empresas WHERE id = ?", {empresa});
   if (!f) throw Rechazo("Esa empresa no existe.");

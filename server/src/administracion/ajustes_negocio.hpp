@@ -12,8 +12,6 @@ namespace nube::administracion {
 
 using Json = nlohmann::json;
 
-// Today's date in a zone at a Unix time.
-std::string hoyEn(const std::string& zona, std::int64_t unix);
 // The settings record of a business on a date of its own.
 Json leerAjustes(datos::Conexion& db, const std::string& empresa, const std::string& hoy);
 

@@ -2,6 +2,7 @@
 // "Cobranza" tabs, read and saved by the administrator.
 #include "administracion/ajustes_negocio.hpp"
 #include "comun/tiempo.hpp"
+#include "libro/cierre.hpp"
 #include "rpc/registro.hpp"
 
 namespace nube::administracion {
@@ -9,7 +10,7 @@ namespace {
 
 std::string hoyDe(Llamada& ll) {
   const auto zona = ll.db.valor("SELECT zona_horaria FROM empresas WHERE id = ?", {ll.empresa()});
-  return hoyEn(zona.is_string() ? zona.get<std::string>() : "America/Mexico_City", segundosUnix(leerInstante(ll.instante)));
+  return hoyEnZona(zona.is_string() ? zona.get<std::string>() : "America/Mexico_City", leerInstante(ll.instante));
 }
 
 const RegistroDeProcedimiento administracionAjustes{{
@@ -27,6 +28,11 @@ const RegistroDeProcedimiento administracionGuardar{{
     .cuerpo =
         [](Llamada& ll) -> Json {
           const std::string hoy = hoyDe(ll);
+          // Periods already due close under the rule they had, before the week changes.
+          const Json& pedidos = ll.p("p_ajustes");
+          if (pedidos.contains("dia_cobro") || pedidos.contains("periodo_inicio") || pedidos.contains("cierre_hora") ||
+              pedidos.contains("zona_horaria"))
+            libro::cerrarPeriodosVencidos(ll.db, libro::cargarNegocio(ll.db, ll.empresa()), segundosUnix(leerInstante(ll.instante)));
           auto r = aplicarAjustes(ll.db, ll.empresa(), ll.p("p_ajustes"), hoy, ll.instante);
           if (!r.despues.empty()) {
             Json despues = r.despues;

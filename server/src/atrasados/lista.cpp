@@ -133,10 +133,17 @@ Json clienteAtrasado(const ClienteActivo& c, const Seguimiento& s) {
 }
 
 Cambios cambiosEn(const Consulta& q, const std::string& cobro) {
-  auto porCliente = informes::registrosEn(q, cobro);
+  std::map<long long, std::vector<nucleo::RegistroCobro>> porCliente;
+  for (const auto& f : q.leer(std::string("SELECT ") + informes::COLUMNAS_ESTADO +
+                                  " FROM pagos p INDEXED BY pagos_calendario_por_fecha WHERE p.empresa_id = ? AND p.fecha "
+                                  "= ? AND p.anulado_en IS NULL AND p.era_buro = 0",
+                              {q.empresa(), cobro})) {
+    auto r = informes::registroDeEstado(f);
+    if (nucleo::esCobroDeCalendario(r)) porCliente[r.cliente_id].push_back(std::move(r));
+  }
   // The record of each such client's previous collection date.
   for (const auto& f : q.leer(
-           std::string("SELECT ") + informes::COLUMNAS_CALENDARIO +
+           std::string("SELECT ") + informes::COLUMNAS_ESTADO +
                " FROM pagos p WHERE p.empresa_id = ? AND p.id IN (SELECT (SELECT p.id FROM pagos p WHERE p.empresa_id "
                "= a.empresa_id AND p.cliente_id = a.cliente_id AND p.fecha < ? AND p.anulado_en IS NULL AND p.era_buro "
                "= 0 AND " +
@@ -144,7 +151,7 @@ Cambios cambiosEn(const Consulta& q, const std::string& cobro) {
                " ORDER BY p.fecha DESC, p.id DESC LIMIT 1) FROM (SELECT DISTINCT empresa_id, cliente_id FROM pagos "
                "WHERE empresa_id = ? AND fecha = ? AND anulado_en IS NULL AND era_buro = 0) a)",
            {q.empresa(), cobro, q.empresa(), cobro})) {
-    auto r = informes::registroDeCalendario(f);
+    auto r = informes::registroDeEstado(f);
     auto it = porCliente.find(r.cliente_id);
     if (it != porCliente.end()) it->second.push_back(std::move(r));
   }

@@ -105,4 +105,37 @@ CREATE TRIGGER informes_marcas_cambio AFTER UPDATE ON pagos BEGIN
 END;
 )sql"};
 
+
+// A cash cut stamps its records (corte_id) and nothing the reports count: the update triggers
+// fire only when a column they read changes (every column but corte_id), so closing a shift of 2,000 payments does not
+// rewrite the day totals and marks 2,000 times.
+const nube::datos::RegistroDeMigracion m222{222, "informes: disparadores solo por lo que cuentan", R"sql(
+DROP TRIGGER dinero_recibido_cambio_antes;
+DROP TRIGGER dinero_recibido_cambio_despues;
+DROP TRIGGER informes_marcas_cambio;
+CREATE TRIGGER dinero_recibido_cambio_antes AFTER UPDATE OF fecha, fecha_recepcion, estado, monto_abonado, anulado_en, forma_pago, capturado_por, empresa_id ON pagos
+WHEN OLD.anulado_en IS NULL AND OLD.monto_abonado > 0 AND OLD.estado LIKE 'pag%'
+BEGIN
+  UPDATE dinero_recibido SET monto = monto - OLD.monto_abonado, pagos = pagos - 1
+  WHERE empresa_id = OLD.empresa_id AND dia = substr(COALESCE(NULLIF(OLD.fecha_recepcion, ''), OLD.fecha), 1, 10)
+    AND forma = COALESCE(OLD.forma_pago, '') AND usuario = COALESCE(OLD.capturado_por, '');
+END;
+CREATE TRIGGER dinero_recibido_cambio_despues AFTER UPDATE OF fecha, fecha_recepcion, estado, monto_abonado, anulado_en, forma_pago, capturado_por, empresa_id ON pagos
+WHEN NEW.anulado_en IS NULL AND NEW.monto_abonado > 0 AND NEW.estado LIKE 'pag%'
+BEGIN
+  INSERT INTO dinero_recibido (empresa_id, dia, forma, usuario, monto, pagos)
+  VALUES (NEW.empresa_id, substr(COALESCE(NULLIF(NEW.fecha_recepcion, ''), NEW.fecha), 1, 10),
+          COALESCE(NEW.forma_pago, ''), COALESCE(NEW.capturado_por, ''), NEW.monto_abonado, 1)
+  ON CONFLICT (empresa_id, dia, forma, usuario) DO UPDATE SET monto = monto + excluded.monto, pagos = pagos + 1;
+END;
+CREATE TRIGGER informes_marcas_cambio AFTER UPDATE OF empresa_id, id, cliente_id, fecha, fecha_recepcion, estado, monto_abonado, interes_cargado, mora_cargada,
+    bajo_minimo, abono_inicial, cubre_primer_cobro, abono_disposicion_id, legado, era_buro, capturado_por, capturado_en,
+    corregido_en, corregido_por, motivo_correccion, anulado_en, anulado_por, motivo_anulacion, forma_pago,
+    pago_minimo_aplicado, origen, cargos, saldo_antes, saldo_despues, registrado_en, fecha_orden, secuencia ON pagos BEGIN
+  INSERT INTO informes_marcas (empresa_id, fecha, marca) VALUES (OLD.empresa_id, MIN(OLD.fecha, NEW.fecha),
+    (SELECT COALESCE(MAX(marca), 0) + 1 FROM informes_marcas WHERE empresa_id = OLD.empresa_id))
+  ON CONFLICT (empresa_id, fecha) DO UPDATE SET marca = excluded.marca;
+END;
+)sql"};
+
 }  // namespace

@@ -31,11 +31,11 @@ Json semanasGrafica(const Consulta& q, const std::optional<std::string>& cerrado
   }
   std::map<long long, std::vector<nucleo::RegistroCobro>> porCliente;
   if (faltan)
-  for (const auto& f : q.leer(std::string("SELECT ") + informes::COLUMNAS_CALENDARIO +
+  for (const auto& f : q.leer(std::string("SELECT ") + informes::COLUMNAS_ESTADO +
                                           " FROM pagos p INDEXED BY pagos_calendario_por_fecha WHERE p.empresa_id = ? "
                                           "AND p.fecha > ? AND p.fecha <= ? AND p.anulado_en IS NULL AND p.era_buro = 0",
                                       {q.empresa(), nucleo::sumarDias(fechas.front(), -VENTANA), fechas.back()})) {
-    auto r = informes::registroDeCalendario(f);
+    auto r = informes::registroDeEstado(f);
     porCliente[r.cliente_id].push_back(std::move(r));
   }
   q.vigilar("registros de la gráfica");

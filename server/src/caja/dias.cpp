@@ -14,10 +14,6 @@ std::string inicioDelDia(const libro::Negocio& n, const std::string& fecha) {
   return nube::instanteIso(nube::Reloj::time_point(std::chrono::seconds(t)));
 }
 
-std::string fechaDeInstante(const libro::Negocio& n, const std::string& instante) {
-  return n.hoy(nube::segundosUnix(nube::leerInstante(instante)));
-}
-
 Intervalo intervaloDeDias(const libro::Negocio& n, const std::string& desde, const std::string& hasta) {
   return {inicioDelDia(n, desde), inicioDelDia(n, nucleo::sumarDias(hasta, 1))};
 }

@@ -9,9 +9,6 @@ namespace caja {
 
 // The instant (ISO, as the service writes them) at which the business's day begins.
 std::string inicioDelDia(const libro::Negocio& n, const std::string& fecha);
-// The business date of a stored instant.
-std::string fechaDeInstante(const libro::Negocio& n, const std::string& instante);
-
 struct Intervalo {
   std::string desde;  // included
   std::string hasta;  // excluded

@@ -45,8 +45,8 @@ const nube::RegistroDeProcedimiento rAjuste{{
               k.entrega.reset();
               agregarCredito(c, op, k, std::string(nucleo::NOTA_AJUSTE_DE_SALDO), "ajuste");
               agregarMovimiento(c, op, "Ajuste de saldo", "cargo", importe, detalle, false, false);
-              if (c.cliente.estado == "Liquidado") {
-                c.cliente.estado = "Activo";
+              if (c.cliente.estado == nucleo::ESTADO_LIQUIDADO) {
+                c.cliente.estado = nucleo::ESTADO_ACTIVO;
                 c.cliente.ancla = nucleo::siguienteDiaDeCobro(op.hoy, op.negocio.diaCobro);
               }
             } else {

@@ -37,7 +37,7 @@ Json crear(nube::Llamada& ll, bool conAbono) {
   fila["empresa_id"] = op.empresa();
   fila["id"] = id;
   fila["version"] = 1;
-  fila["estado_credito"] = "Activo";
+  fila["estado_credito"] = nucleo::ESTADO_ACTIVO;
   fila["fecha_inicio_credito"] = k.fecha;
   fila["capital_inicial"] = k.capital;
   fila["monto_inicial"] = k.capital;

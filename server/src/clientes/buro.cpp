@@ -20,18 +20,18 @@ const nube::RegistroDeProcedimiento rBuro{{
       return operarCuenta(op, ll.entero("p_cliente"), {
           .accion = "mandar_buro",
           .cambiar = [&](Cuenta& c, Json&) {
-            if (c.cliente.estado != "Activo") rechazar("Solo se manda a buró un cliente activo.");
+            if (c.cliente.estado != nucleo::ESTADO_ACTIVO) rechazar("Solo se manda a buró un cliente activo.");
             if (c.cliente.saldo <= 0) rechazar("El cliente no tiene saldo; no hay deuda que mandar a buró.");
             deuda = c.cliente.saldo;
             agregarMovimiento(c, op, "Envío a buró", "informativo", deuda, std::nullopt, false, true);
-            c.cliente.estado = "Buro";
+            c.cliente.estado = nucleo::ESTADO_BURO;
             c.cliente.montoBuro = deuda;
             c.cliente.fechaBuro = op.hoy;
             c.cliente.vecesBuro += 1;
           },
           .asentado = [&](Cuenta&) -> Asentado {
             return {.respuesta = Json{{"monto_buro", dinero(deuda)}},
-                    .despues = Json{{"estado_credito", "Buro"}, {"saldo_actual", dinero(deuda)}, {"monto", dinero(deuda)}}};
+                    .despues = Json{{"estado_credito", nucleo::ESTADO_BURO}, {"saldo_actual", dinero(deuda)}, {"monto", dinero(deuda)}}};
           },
       });
     },

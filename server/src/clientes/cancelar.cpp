@@ -34,7 +34,7 @@ const nube::RegistroDeProcedimiento rCancelar{{
           .accion = "cancelar_credito",
           .cambiar = [&](Cuenta& c, Json&) {
             if (motivo.empty()) rechazar("Escribe el motivo (por ejemplo: \"Devolvió el producto\").");
-            if (c.cliente.estado != "Activo") rechazar("Solo se cancelan créditos de un cliente activo.");
+            if (c.cliente.estado != nucleo::ESTADO_ACTIVO) rechazar("Solo se cancelan créditos de un cliente activo.");
             CreditoLibro* cr = c.credito(id);
             if (!cr) {
               if (ll.db.valor("SELECT COUNT(*) FROM disposiciones WHERE empresa_id = ? AND id = ?", {op.empresa(), id})
@@ -42,7 +42,7 @@ const nube::RegistroDeProcedimiento rCancelar{{
                 rechazar("Ese crédito es de otro cliente.");
               rechazar("Ese crédito ya no existe.");
             }
-            if (cr->estado != "Activa") rechazar("Ese crédito ya no está activo.");
+            if (cr->estado != nucleo::CREDITO_ACTIVA) rechazar("Ese crédito ya no está activo.");
             DatosCredito& datos = *c.datosDeCredito(id);
             const Centavos capital = datos.capital;
             for (const auto& r : c.registros)
@@ -65,7 +65,7 @@ const nube::RegistroDeProcedimiento rCancelar{{
             std::string formaDevolucion = ll.texto("p_devolucion_forma");
             if (devolver && formaDevolucion != "Efectivo" && formaDevolucion != "Transferencia") formaDevolucion = "Efectivo";
             pendiente = cr->saldo;
-            cr->estado = "Cancelada";
+            cr->estado = nucleo::CREDITO_CANCELADA;
             datos.motivoCancelacion = motivo;
             datos.canceladaPor = op.usuario;
             datos.canceladaEn = ll.instante;

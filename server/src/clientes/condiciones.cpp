@@ -32,7 +32,7 @@ const nube::RegistroDeProcedimiento rCondiciones{{
       return operarCuenta(op, ll.entero("p_cliente"), {
           .accion = "cambiar_condiciones",
           .cambiar = [&](Cuenta& c, Json& antes) {
-            if (c.cliente.estado != "Activo") rechazar("Solo se cambian las condiciones de un cliente activo.");
+            if (c.cliente.estado != nucleo::ESTADO_ACTIVO) rechazar("Solo se cambian las condiciones de un cliente activo.");
             if (frecuencia != "Semanal" && frecuencia != "Quincenal" && frecuencia != "Mensual")
               rechazar("Elige la frecuencia de pago.");
             if (!std::isfinite(minimo) || minimo < 0) rechazar("Pago mínimo inválido.");
@@ -47,7 +47,7 @@ const nube::RegistroDeProcedimiento rCondiciones{{
             for (size_t i = 0; i < c.creditos.size(); ++i) {
               const auto& cr = c.creditos[i];
               auto& d = c.datosCreditos[i];
-              if (cr.estado == "Activa" && cr.saldo > 0 && d.notas.value_or("") != nucleo::NOTA_AJUSTE_DE_SALDO) {
+              if (cr.estado == nucleo::CREDITO_ACTIVA && cr.saldo > 0 && d.notas.value_or("") != nucleo::NOTA_AJUSTE_DE_SALDO) {
                 d.plazo = static_cast<long long>(plazo);
                 c.tocarCredito(cr.id);
               }

@@ -16,23 +16,23 @@ Json nuevaDisposicion(nube::Llamada& ll, bool conAbono) {
   Operacion op(ll);
   Cuenta c = op.cuenta();
   const auto estadoAntes = c.cliente.estado;
-  ll.exigirPermiso(estadoAntes == "Activo" ? "disposicion_nueva" : "reactivar");
+  ll.exigirPermiso(estadoAntes == nucleo::ESTADO_ACTIVO ? "disposicion_nueva" : "reactivar");
   CreditoNuevo k = leerCreditoNuevo(ll.p("p_credito"), op.hoy);
-  const bool nuevoCiclo = estadoAntes != "Activo" || c.cliente.saldo <= 1;
+  const bool nuevoCiclo = estadoAntes != nucleo::ESTADO_ACTIVO || c.cliente.saldo <= 1;
   const std::string deuda = ll.texto("p_deuda_buro");
-  if (estadoAntes == "Buro" && c.cliente.saldo > 0 && deuda != "sumar" && deuda != "condonar")
+  if (estadoAntes == nucleo::ESTADO_BURO && c.cliente.saldo > 0 && deuda != "sumar" && deuda != "condonar")
     rechazar("Elige si la deuda de buró se suma o se condona.");
   const Centavos total = totalDe(k.capital, k.interesTipo, k.interesValor);
   std::optional<AbonoEntrega> abono;
   if (conAbono)
     abono = leerAbono(ll.p("p_abono"), op, total, "El abono debe ser mayor que cero y no superar el total del crédito nuevo.");
   return operarCuenta(op, c, {
-      .accion = estadoAntes == "Buro" ? "reactivar" : "nueva_disposicion",
+      .accion = estadoAntes == nucleo::ESTADO_BURO ? "reactivar" : "nueva_disposicion",
       .cambiar = [&](Cuenta& c, Json&) {
         const std::string primerCobro = nucleo::siguienteDiaDeCobro(k.fecha, op.negocio.diaCobro);
         // The collection date the delivery payment may fill.
         const std::optional<std::string> cubrible = nuevoCiclo ? std::optional(primerCobro) : c.cliente.proximaFecha;
-        if (estadoAntes == "Buro" && c.cliente.saldo > 0 && deuda == "condonar") {
+        if (estadoAntes == nucleo::ESTADO_BURO && c.cliente.saldo > 0 && deuda == "condonar") {
           auto& m = agregarMovimiento(c, op, "Condonación de deuda de buró", "abono", c.cliente.saldo,
                                       std::string("Deuda de buró condonada al reactivar"), false, true);
           m.efectos = c.todoACero();
@@ -41,7 +41,7 @@ Json nuevaDisposicion(nube::Llamada& ll, bool conAbono) {
         if (auto n = nucleo::recortar(ll.texto("p_notas")); !n.empty()) notas = n;
         const std::string frecuenciaAntes = c.cliente.frecuencia;
         auto& credito = agregarCredito(c, op, k, notas,
-                                       nuevoCiclo ? (estadoAntes == "Buro" ? "reactivacion" : "disposicion") : "disposicion");
+                                       nuevoCiclo ? (estadoAntes == nucleo::ESTADO_BURO ? "reactivacion" : "disposicion") : "disposicion");
         const long long creditoId = credito.id;
         if (nuevoCiclo) {
           // A new cycle starts on its credit's date, but never before what the account already holds.
@@ -55,7 +55,7 @@ Json nuevaDisposicion(nube::Llamada& ll, bool conAbono) {
                                       creditoId);
           m.fecha = lugar;
           m.reiniciaIntereses = true;  // older credits carried from the bureau charge from today on
-          c.cliente.estado = "Activo";
+          c.cliente.estado = nucleo::ESTADO_ACTIVO;
           c.cliente.inicioCredito = k.fecha;
           c.cliente.ancla = primerCobro;
           c.cliente.pausaDesde.reset();

@@ -17,7 +17,7 @@ using nube::TipoParametro;
 // follows keeps its allocation as it stands.
 void agregarPagoLiquidacion(Cuenta& c, const Operacion& op, Centavos monto) {
   Captura k;
-  k.estado = "Pago Liquidacion";
+  k.estado = nucleo::PAGO_LIQUIDACION;
   k.fecha = op.cobro;
   k.recepcion = op.hoy;
   k.monto = monto;
@@ -40,18 +40,18 @@ const nube::RegistroDeProcedimiento rLiquidar{{
       return operarCuenta(op, ll.entero("p_cliente"), {
           .accion = "liquidar",
           .cambiar = [&](Cuenta& c, Json&) {
-            if (c.cliente.estado == "Liquidado") rechazar("El crédito ya está liquidado.");
+            if (c.cliente.estado == nucleo::ESTADO_LIQUIDADO) rechazar("El crédito ya está liquidado.");
             monto = c.cliente.saldo;
             if (monto > 0) {
               agregarPagoLiquidacion(c, op, monto);
               agregarMovimiento(c, op, "Liquidación", "abono", monto, std::nullopt, true, true);
             }
-            c.cliente.estado = "Liquidado";
+            c.cliente.estado = nucleo::ESTADO_LIQUIDADO;
             c.cliente.fechaLiquidado = op.hoy;
           },
           .asentado = [&](Cuenta&) -> Asentado {
             return {.respuesta = Json{{"monto", dinero(monto)}},
-                    .despues = Json{{"estado_credito", "Liquidado"}, {"saldo_actual", 0}, {"monto", dinero(monto)}}};
+                    .despues = Json{{"estado_credito", nucleo::ESTADO_LIQUIDADO}, {"saldo_actual", 0}, {"monto", dinero(monto)}}};
           },
       });
     },
@@ -73,7 +73,7 @@ const nube::RegistroDeProcedimiento rLiquidarDescuento{{
       return operarCuenta(op, ll.entero("p_cliente"), {
           .accion = "liquidar_descuento",
           .cambiar = [&](Cuenta& c, Json&) {
-            if (c.cliente.estado == "Liquidado") rechazar("El crédito ya está liquidado.");
+            if (c.cliente.estado == nucleo::ESTADO_LIQUIDADO) rechazar("El crédito ya está liquidado.");
             const Centavos saldo = c.cliente.saldo;
             const double v = nucleo::numeroDe(ll.p("p_pago"));
             pago = nucleo::aCentavos(v);
@@ -90,12 +90,12 @@ const nube::RegistroDeProcedimiento rLiquidarDescuento{{
               m.efectos = c.todoACero();
             }
             // Settled today whatever the replay finds: the discount took the rest.
-            c.cliente.estado = "Liquidado";
+            c.cliente.estado = nucleo::ESTADO_LIQUIDADO;
             c.cliente.fechaLiquidado = op.hoy;
           },
           .asentado = [&](Cuenta&) -> Asentado {
             return {.respuesta = Json{{"descuento", dinero(descuento)}},
-                    .despues = Json{{"estado_credito", "Liquidado"},
+                    .despues = Json{{"estado_credito", nucleo::ESTADO_LIQUIDADO},
                                     {"saldo_actual", 0},
                                     {"monto", dinero(pago)},
                                     {"total", dinero(descuento)},

@@ -39,14 +39,14 @@ const nube::RegistroDeProcedimiento rListas{{
       std::map<long long, std::pair<Centavos, Centavos>> buro;  // paid, charged since the bureau
       auto clientes = ll.db.consultar(
           "SELECT id, nombre, telefono, estado_credito, saldo_actual, fecha_buro, fecha_liquidado, fecha_inicio_credito "
-          "FROM clientes WHERE empresa_id = ? AND estado_credito IN ('Buro', 'Liquidado') ORDER BY id",
-          {empresa});
+          "FROM clientes WHERE empresa_id = ? AND estado_credito IN (?, ?) ORDER BY id",
+          {empresa, nucleo::ESTADO_BURO, nucleo::ESTADO_LIQUIDADO});
       std::map<long long, std::optional<std::string>> fechaBuro;
       for (const auto& c : clientes) fechaBuro[c.entero("id")] = c.textoOpcional("fecha_buro");
       for (const auto& p : ll.db.consultar(
                "SELECT p.* FROM pagos p JOIN clientes c ON c.empresa_id = p.empresa_id AND c.id = p.cliente_id "
-               "WHERE p.empresa_id = ? AND c.estado_credito IN ('Buro', 'Liquidado') ORDER BY p.id",
-               {empresa})) {
+               "WHERE p.empresa_id = ? AND c.estado_credito IN (?, ?) ORDER BY p.id",
+               {empresa, nucleo::ESTADO_BURO, nucleo::ESTADO_LIQUIDADO})) {
         const FilaPago f = tablaPagos().leer(p);
         const RegistroLibro& l = f.registro;
         nucleo::RegistroPago r;

@@ -25,7 +25,7 @@ const nube::RegistroDeProcedimiento rPausar{{
       return operarCuenta(op, ll.entero("p_cliente"), {
           .accion = "pausar_cobros",
           .cambiar = [&](Cuenta& c, Json& antes) {
-            if (c.cliente.estado != "Activo") rechazar("Solo se pausan los cobros de un cliente activo.");
+            if (c.cliente.estado != nucleo::ESTADO_ACTIVO) rechazar("Solo se pausan los cobros de un cliente activo.");
             if (hasta < op.hoy) rechazar("La fecha de la pausa debe ser hoy o después.");
             if (motivo.empty()) rechazar("El motivo es obligatorio.");
             antes["cobros_pausados_hasta"] = fechaONulo(c.cliente.pausaHasta);

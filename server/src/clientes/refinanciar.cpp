@@ -32,7 +32,7 @@ const nube::RegistroDeProcedimiento rRefinanciar{{
       return operarCuenta(op, ll.entero("p_cliente"), {
           .accion = "refinanciar",
           .cambiar = [&](Cuenta& c, Json&) {
-            if (c.cliente.estado != "Activo" || c.cliente.saldo <= 0)
+            if (c.cliente.estado != nucleo::ESTADO_ACTIVO || c.cliente.saldo <= 0)
               rechazar("Solo se refinancia un cliente activo con saldo.");
             const double minimo = ll.tiene("p_pago_minimo") ? nucleo::numeroDe(ll.p("p_pago_minimo")) : 0;
             if (!std::isfinite(minimo) || minimo < 0) rechazar("Pago mínimo inválido.");
@@ -64,7 +64,7 @@ const nube::RegistroDeProcedimiento rRefinanciar{{
             k.entrega.reset();
             total = totalDe(saldo, k.interesTipo, k.interesValor);
             Reparto efectos = c.todoACero();
-            for (const auto& [id, _] : efectos) c.credito(id)->estado = "Refinanciada";
+            for (const auto& [id, _] : efectos) c.credito(id)->estado = nucleo::CREDITO_REFINANCIADA;
             auto& m = agregarMovimiento(c, op, "Refinanciamiento", "cargo", total - saldo,
                                         std::string("Consolidacion de deuda"), false, true);
             m.efectos = efectos;

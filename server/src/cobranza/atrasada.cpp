@@ -26,10 +26,11 @@ struct PlanAtrasado {
 PlanAtrasado planAtrasado(const Operacion& op, const nube::Llamada& ll) {
   Cuenta c = op.cuenta();
   const auto& k = c.cliente;
-  if (k.estado == "Liquidado") rechazar("El crédito está liquidado; no hay cobros pendientes que capturar.");
-  if (k.estado == "Buro") rechazar("Un cliente en buró registra sus abonos desde Cobranza.");
+  if (k.estado == nucleo::ESTADO_LIQUIDADO) rechazar("El crédito está liquidado; no hay cobros pendientes que capturar.");
+  if (k.estado == nucleo::ESTADO_BURO) rechazar("Un cliente en buró registra sus abonos desde Cobranza.");
   const Json& monto = ll.p("p_monto");
-  if (!centavosExactos(monto) || centavosDe(monto) <= 0) rechazar("Escribe un monto mayor que cero.");
+  const auto leido = centavosDeCobro(monto);
+  if (!leido || *leido <= 0) rechazar("Escribe un monto mayor que cero.");
   const std::string fecha = ll.texto("p_fecha");
   const std::string recepcion = ll.texto("p_recepcion");
   const std::string primerCobro = nucleo::siguienteDiaDeCobro(k.inicioCredito.value_or(op.hoy), op.negocio.diaCobro);
@@ -42,7 +43,7 @@ PlanAtrasado planAtrasado(const Operacion& op, const nube::Llamada& ll) {
   if (c.antesDeEstructural(recepcion, lugar))
     rechazar("Ese cobro es anterior a un refinanciamiento, cancelación, buró o liquidación; regístralo con un ajuste de saldo.");
   PlanAtrasado p{c};
-  p.monto = centavosDe(monto);
+  p.monto = *leido;
   // Replayed with the payment in its place, first without its amount for the debt on that date.
   Cuenta prueba = c;
   RegistroLibro r;
@@ -51,7 +52,7 @@ PlanAtrasado planAtrasado(const Operacion& op, const nube::Llamada& ll) {
   r.fecha = fecha;
   r.fechaOrden = recepcion;
   r.secuencia = lugar;
-  r.estado = "Pago";
+  r.estado = nucleo::TIPO_PAGO;
   prueba.registros.push_back(r);
   prueba.datos.push_back({});
   asentar(prueba, op.negocio, op.hoy);
@@ -62,7 +63,7 @@ PlanAtrasado planAtrasado(const Operacion& op, const nube::Llamada& ll) {
     rechazar("El abono no puede superar la deuda que tenía en esa fecha (" + textoDinero(p.deuda, op.negocio.moneda) + ").");
   for (const auto& x : c.registros)
     if (!x.anulado && x.cuentaComoCobro() && std::tie(x.fechaOrden, x.secuencia) > std::tie(recepcion, lugar)) ++p.posteriores;
-  p.bajoMinimo = esBajoMinimo(p.monto, k.pagoMinimo, p.deuda);
+  p.bajoMinimo = requiereConfirmar(p.monto, k.pagoMinimo, p.deuda);
   p.revision = "a|" + std::to_string(k.revision) + "|" + fecha + "|" + recepcion + "|" + std::to_string(p.monto);
   return p;
 }
@@ -87,7 +88,7 @@ const nube::RegistroDeProcedimiento rPreparar{{
       r.fecha = ll.texto("p_fecha");
       r.fechaOrden = ll.texto("p_recepcion");
       r.secuencia = 1LL << 60;
-      r.estado = "Pago";
+      r.estado = nucleo::TIPO_PAGO;
       r.monto = p.monto;
       c.registros.push_back(r);
       c.datos.push_back({});
@@ -126,7 +127,7 @@ const nube::RegistroDeProcedimiento rRegistrar{{
       if (!forma || forma->empty()) rechazar("Elige la forma de pago.");
       if (!op.negocio.tieneForma(*forma)) rechazar("Esa forma de pago no está en los ajustes del negocio.");
       Captura k;
-      k.estado = "Pago";
+      k.estado = nucleo::TIPO_PAGO;
       k.fecha = ll.texto("p_fecha");
       k.recepcion = ll.texto("p_recepcion");
       k.monto = p.monto;
@@ -138,7 +139,7 @@ const nube::RegistroDeProcedimiento rRegistrar{{
       const Json antes = antesDe(c);
       const long long id = registrarCaptura(op, c, k);
       nube::EntradaDeAuditoria e{"pago", id, "crear", c.cliente.id, antes,
-                                 Json{{"estado", "Pago"}, {"fecha", k.fecha}, {"monto_abonado", dinero(k.monto)},
+                                 Json{{"estado", nucleo::TIPO_PAGO}, {"fecha", k.fecha}, {"monto_abonado", dinero(k.monto)},
                                       {"forma_pago", *forma}, {"saldo_actual", dinero(c.cliente.saldo)}},
                                  Json{{"fecha_recepcion", k.recepcion}, {"posteriores_recalculados", p.posteriores}}};
       ll.auditar(e);

@@ -41,33 +41,33 @@ RegistroLibro registroSimulado(const Cuenta& c, const std::string& estado, const
   r.fechaOrden = recepcion;
   r.secuencia = FIN_DEL_LIBRO;
   r.estado = estado;
-  r.eraBuro = c.cliente.estado == "Buro";
+  r.eraBuro = c.cliente.estado == nucleo::ESTADO_BURO;
   return r;
 }
 
 }  // namespace
 
-bool esBajoMinimo(Centavos monto, Centavos minimo, Centavos deuda) {
-  return minimo > 0 && monto > 0 && monto < minimo && monto < deuda;
+bool requiereConfirmar(Centavos monto, Centavos minimo, Centavos deuda) {
+  return nucleo::requiereConfirmarMenor(nucleo::deCentavos(monto), nucleo::deCentavos(minimo), nucleo::deCentavos(deuda));
 }
 
 void comprobarDisponible(const Operacion& op, const Cuenta& c, const std::string& estado) {
   const auto& n = op.negocio;
-  auto motivo = nucleo::motivoNoDisponible(resumenDe(c.cliente), op.hoy, estado, n.diaCobro, n.periodo);
+  auto motivo = nucleo::razonNoDisponible(resumenDe(c.cliente), op.hoy, estado, n.diaCobro, n.periodo);
   // A collection already recorded is said before "not yet due", so that the screen can
   // offer to correct that record.
-  const bool soloFecha = motivo && *motivo == "Disponible cuando llegue la fecha de cobro.";
-  if ((!motivo || soloFecha) && c.cliente.estado != "Buro") {
+  const bool soloFecha = motivo && motivo->codigo == nucleo::razon::ANTES_DE_FECHA;
+  if ((!motivo || soloFecha) && c.cliente.estado != nucleo::ESTADO_BURO) {
     const bool yaHay = c.registroEn(op.cobro) != nullptr;
-    if (yaHay && (estado == "Pago" || op.cobro <= op.hoy))
+    if (yaHay && (estado == nucleo::TIPO_PAGO || op.cobro <= op.hoy))
       rechazar("Cobro ya registrado para el cobro del " + nucleo::fechaCorta(op.cobro) +
                ". Si hay un error, corrígelo desde su historial.");
   }
-  if (motivo) rechazar(*motivo);
+  if (motivo) rechazar(motivo->mensaje);
 }
 
 bool esCuota(const libro::RegistroLibro& r) {
-  return !r.anulado && nucleo::esPago(r.estado) && !r.abonoInicial && r.monto > 0 && r.estado != "Pago Liquidacion";
+  return !r.anulado && nucleo::esPago(r.estado) && !r.abonoInicial && r.monto > 0 && r.estado != nucleo::PAGO_LIQUIDACION;
 }
 
 Cuenta cuentaDeCobro(const Operacion& op, long long cliente) {
@@ -116,14 +116,14 @@ PlanCobro planDeCobro(const Operacion& op, const Cuenta& cuenta, const std::stri
   p.interes = r.interes();
   p.mora = r.mora();
   p.total = p.saldoAnterior + p.interes + p.mora;
-  p.proximaFecha = c.cliente.estado == "Activo" ? c.cliente.proximaFecha : std::nullopt;
+  p.proximaFecha = c.cliente.estado == nucleo::ESTADO_ACTIVO ? c.cliente.proximaFecha : std::nullopt;
   p.sugerido = sugeridoDe(cuenta, op.negocio, p.total);
   p.revision = "c|" + std::to_string(cuenta.cliente.revision) + "|" + estado + "|" + fecha + "|" + p.fechaCargos;
   return p;
 }
 
 PlanCobro planDelDia(const Operacion& op, const Cuenta& c, const std::string& estado) {
-  std::string fecha = estado == "Pago" || c.cliente.estado == "Buro" ? op.cobro : c.cliente.proximaFecha.value_or(op.hoy);
+  std::string fecha = estado == nucleo::TIPO_PAGO || c.cliente.estado == nucleo::ESTADO_BURO ? op.cobro : c.cliente.proximaFecha.value_or(op.hoy);
   return planDeCobro(op, c, estado, fecha, op.hoy);
 }
 
@@ -143,16 +143,12 @@ Json planJson(const Cuenta& c, const PlanCobro& p) {
               {"sugerido", dinero(p.sugerido)}};
 }
 
-std::optional<std::string> validarMonto(const Json& monto, Centavos total) {
-  if (!monto.is_number() && !monto.is_string()) return "Escribe un importe válido en pesos enteros.";
-  if (!centavosExactos(monto)) return "Escribe un importe válido en pesos enteros.";
-  double v = nucleo::numeroDe(monto);
-  if (v < 0 || !std::isfinite(v)) return "Escribe un importe válido en pesos enteros.";
-  Centavos c = nucleo::aCentavos(v);
-  char texto[64];
-  if (c % 100 == 0) std::snprintf(texto, sizeof texto, "%lld", c / 100);
-  else std::snprintf(texto, sizeof texto, "%lld.%02lld", c / 100, c % 100);
-  return nucleo::montoCobroValido(texto, nucleo::deCentavos(total));
+std::optional<std::string> validarMonto(const Json& monto, Centavos total, Centavos& centavos) {
+  auto c = centavosDeCobro(monto);
+  if (!c) return nucleo::MENSAJE_IMPORTE_INVALIDO;
+  centavos = *c;
+  auto r = nucleo::razonMontoCobro(*c, total);
+  return r ? std::optional(r->mensaje) : std::nullopt;
 }
 
 namespace {
@@ -167,7 +163,7 @@ const nube::RegistroDeProcedimiento preparar{{
     .cuerpo = [](nube::Llamada& ll) -> Json {
       Operacion op(ll, false);
       const std::string estado = ll.texto("p_estado");
-      if (estado != "Pago" && estado != "Falta") rechazar("Elige si es pago o falta.");
+      if (estado != nucleo::TIPO_PAGO && estado != nucleo::TIPO_FALTA) rechazar("Elige si es pago o falta.");
       Cuenta c = cuentaDeCobro(op, ll.entero("p_cliente"));
       comprobarDisponible(op, c, estado);
       auto plan = planDelDia(op, c, estado);
@@ -180,7 +176,7 @@ const nube::RegistroDeProcedimiento preparar{{
 Json registrar(nube::Llamada& ll) {
   Operacion op(ll);
   const std::string estado = ll.texto("p_estado");
-  if (estado != "Pago" && estado != "Falta") rechazar("Elige si es pago o falta.");
+  if (estado != nucleo::TIPO_PAGO && estado != nucleo::TIPO_FALTA) rechazar("Elige si es pago o falta.");
   Cuenta c = cuentaDeCobro(op, ll.entero("p_cliente"));
   comprobarDisponible(op, c, estado);
   auto plan = planDelDia(op, c, estado);
@@ -193,10 +189,9 @@ Json registrar(nube::Llamada& ll) {
   k.recepcion = op.hoy;
   k.capturadoEn = ll.instante;
   k.origen = "cobranza";
-  if (estado == "Pago") {
-    if (auto m = validarMonto(ll.p("p_monto"), plan.total)) rechazar(*m);
-    k.monto = centavosDe(ll.p("p_monto"));
-    k.bajoMinimo = esBajoMinimo(k.monto, c.cliente.pagoMinimo, plan.total);
+  if (estado == nucleo::TIPO_PAGO) {
+    if (auto m = validarMonto(ll.p("p_monto"), plan.total, k.monto)) rechazar(*m);
+    k.bajoMinimo = requiereConfirmar(k.monto, c.cliente.pagoMinimo, plan.total);
     if (k.bajoMinimo && ll.p("p_confirmar_menor") != true)
       rechazar("El abono es menor al pago mínimo (" + textoDinero(c.cliente.pagoMinimo, op.negocio.moneda) +
                "). Marca la confirmación para registrarlo.");
@@ -206,10 +201,10 @@ Json registrar(nube::Llamada& ll) {
     k.forma = forma;
   }
   const Json antes = antesDe(c);
-  const bool eraBuro = c.cliente.estado == "Buro";
+  const bool eraBuro = c.cliente.estado == nucleo::ESTADO_BURO;
   long long id = registrarCaptura(op, c, k);
   const RegistroLibro* r = c.registro(id);
-  const bool liquidado = c.cliente.estado == "Liquidado";
+  const bool liquidado = c.cliente.estado == nucleo::ESTADO_LIQUIDADO;
   Json despues{{"estado", estado},
                {"fecha", k.fecha},
                {"monto_abonado", dinero(k.monto)},

@@ -2,6 +2,7 @@
 // Recording a collection: the plan (charges, debt, suggested amount, revision) and the
 // registration that checks the plan is still current. The offline queue records through
 // the same steps.
+#include "cobranza/disponibilidad.hpp"
 #include "libro/captura.hpp"
 #include "libro/operacion.hpp"
 
@@ -37,8 +38,9 @@ PlanCobro planDeCobro(const Operacion& op, const Cuenta& c, const std::string& e
 PlanCobro planDelDia(const Operacion& op, const Cuenta& c, const std::string& estado);
 Json planJson(const Cuenta& c, const PlanCobro& p);
 
-// The lower of the minimum and the debt, above which a payment is not "below the minimum".
-bool esBajoMinimo(Centavos monto, Centavos minimo, Centavos deuda);
+// A payment below the minimum (and not settling the debt) needs the member's confirmation:
+// the core's rule on cents.
+bool requiereConfirmar(Centavos monto, Centavos minimo, Centavos deuda);
 // How many recent instalments the suggestion looks at, and which records are instalments.
 inline constexpr int CUOTAS_DEL_SUGERIDO = 5;
 bool esCuota(const libro::RegistroLibro& r);
@@ -48,7 +50,8 @@ Cuenta cuentaDeCobro(const Operacion& op, long long cliente);
 // The suggested amount: the minimum, else the median of recent instalments, else the
 // business's suggestion, bounded by the debt.
 Centavos sugeridoDe(const Cuenta& c, const Negocio& n, Centavos total);
-// Amount validation of the collection dialog, on whole cents.
-std::optional<std::string> validarMonto(const Json& monto, Centavos total);
+// Amount validation of the collection dialog: the wire amount read once into `centavos`,
+// then the core's rule on cents.
+std::optional<std::string> validarMonto(const Json& monto, Centavos total, Centavos& centavos);
 
 }  // namespace cobranza

@@ -44,7 +44,7 @@ Json aplicar(nube::Llamada& ll) {
   if (!cuenta) return choque("error", "El cliente ya no existe.", nullptr);
   Cuenta& c = *cuenta;
   const std::string estado = o.value("estado", "");
-  if (estado != "Pago" && estado != "Falta") return choque("error", "La captura no es un pago ni una falta.", &c);
+  if (estado != nucleo::TIPO_PAGO && estado != nucleo::TIPO_FALTA) return choque("error", "La captura no es un pago ni una falta.", &c);
   const std::string fecha = o.value("fecha", "");
   if (fecha.size() != 10 || !nucleo::esFechaValida(fecha)) return choque("error", "La captura no tiene su día de cobro.", &c);
   // The capture day, by the device's clock in the business's zone, never after today.
@@ -59,13 +59,14 @@ Json aplicar(nube::Llamada& ll) {
   if (capturadoEn.empty()) capturadoEn = ll.instante;
   const bool forzar = ll.p("p_forzar") == true;
   const Json montoJson = o.contains("monto") ? o["monto"] : Json(0);
-  const Centavos monto = estado == "Pago" ? centavosDe(montoJson) : 0;
+  const std::optional<Centavos> montoLeido = estado == nucleo::TIPO_PAGO ? centavosDeCobro(montoJson) : Centavos{0};
+  const Centavos monto = montoLeido.value_or(0);
   const Json antes = antesDe(c);
 
   // A record already at that collection date.
   bool reemplazaAutomatica = false;
   long long automatica = 0;
-  if (c.cliente.estado != "Buro") {
+  if (c.cliente.estado != nucleo::ESTADO_BURO) {
     if (const RegistroLibro* existente = c.registroEn(fecha)) {
       const DatosRegistro& d = *c.datosDe(existente->id);
       const bool esAutomatica = d.capturadoPor && *d.capturadoPor == CAPTURA_AUTOMATICA;
@@ -74,7 +75,7 @@ Json aplicar(nube::Llamada& ll) {
       try {
         capturado = nube::segundosUnix(nube::leerInstante(capturadoEn));
       } catch (...) {}
-      if (esAutomatica && estado == "Falta") {
+      if (esAutomatica && estado == nucleo::TIPO_FALTA) {
         // The member's own miss of a date the close already marked: adopted as theirs.
         const long long adoptada = existente->id;
         DatosRegistro& dd = *c.datosDe(adoptada);
@@ -88,7 +89,7 @@ Json aplicar(nube::Llamada& ll) {
         return Json{{"estado", "aplicado"}, {"pago_id", adoptada}, {"fecha", fecha},
                     {"saldo_actual", dinero(c.cliente.saldo)}, {"liquidado", false}, {"ya_aplicado", false}};
       }
-      if (esAutomatica && estado == "Pago" && capturado < cierre) {
+      if (esAutomatica && estado == nucleo::TIPO_PAGO && capturado < cierre) {
         reemplazaAutomatica = true;
         automatica = existente->id;
       } else {
@@ -106,7 +107,7 @@ Json aplicar(nube::Llamada& ll) {
   // The client changed since the member looked, unless the member asks to apply it anyway.
   if (!forzar && !reemplazaAutomatica) {
     bool cambio = c.cliente.estado != o.value("estado_visto", c.cliente.estado) || enPausa(c.cliente, fecha) ||
-                  c.cliente.estado == "Liquidado";
+                  c.cliente.estado == nucleo::ESTADO_LIQUIDADO;
     // Captures of this member's own queue uploaded after this one was captured, but captured
     // before it, were already counted in the balance the member saw.
     Centavos referencia = c.cliente.saldo;
@@ -123,7 +124,7 @@ Json aplicar(nube::Llamada& ll) {
   }
 
   // Refusals that stand even when forced.
-  if (estado == "Falta" && c.cliente.estado == "Buro")
+  if (estado == nucleo::TIPO_FALTA && c.cliente.estado == nucleo::ESTADO_BURO)
     return choque("error", "Un cliente en buró solo puede registrar pagos, no faltas.", &c);
   if (c.cliente.saldo <= 0 && !reemplazaAutomatica) return choque("error", "Crédito liquidado o sin saldo pendiente.", &c);
   if (c.antesDeEstructural(recepcion, 1LL << 60))
@@ -132,8 +133,8 @@ Json aplicar(nube::Llamada& ll) {
                   "regístrala con un ajuste.",
                   &c);
   std::optional<std::string> forma;
-  if (estado == "Pago") {
-    if (monto <= 0 || !centavosExactos(montoJson)) return choque("error", "Escribe un importe válido en pesos enteros.", &c);
+  if (estado == nucleo::TIPO_PAGO) {
+    if (monto <= 0 || !montoLeido) return choque("error", nucleo::MENSAJE_IMPORTE_INVALIDO, &c);
     forma = o.value("forma_pago", Json()).is_string() ? std::optional(o["forma_pago"].get<std::string>()) : std::nullopt;
     if (!forma || forma->empty()) forma = op.negocio.formaPorOmision();
     if (!op.negocio.tieneForma(*forma))
@@ -142,7 +143,7 @@ Json aplicar(nube::Llamada& ll) {
   if (reemplazaAutomatica) {
     // The miss the close wrote becomes the payment the member took before the close.
     RegistroLibro& r = *c.registro(automatica);
-    r.estado = "Pago";
+    r.estado = nucleo::TIPO_PAGO;
     r.monto = monto;
     r.fechaOrden = recepcion;
     DatosRegistro& d = *c.datosDe(automatica);
@@ -168,7 +169,7 @@ Json aplicar(nube::Llamada& ll) {
   } else {
     plan = planDeCobro(op, c, estado, fecha, recepcion);
   }
-  if (estado == "Pago" && monto > plan.total)
+  if (estado == nucleo::TIPO_PAGO && monto > plan.total)
     return choque("error", "El abono (" + textoDinero(monto, op.negocio.moneda) + ") supera la deuda actual con cargos (" +
                                textoDinero(plan.total, op.negocio.moneda) + ").",
                   &c);
@@ -176,7 +177,7 @@ Json aplicar(nube::Llamada& ll) {
   try {
     if (reemplazaAutomatica) {
       asentarValido(c, op.negocio, op.hoy);
-      c.datosDe(automatica)->bajoMinimo = esBajoMinimo(monto, c.cliente.pagoMinimo, plan.total);
+      c.datosDe(automatica)->bajoMinimo = requiereConfirmar(monto, c.cliente.pagoMinimo, plan.total);
       guardarCuenta(ll.db, c);
     } else {
       Captura k;
@@ -186,7 +187,7 @@ Json aplicar(nube::Llamada& ll) {
       k.monto = monto;
       k.forma = forma;
       // The money was already received: below the minimum is flagged, never refused.
-      k.bajoMinimo = estado == "Pago" && esBajoMinimo(monto, c.cliente.pagoMinimo, plan.total);
+      k.bajoMinimo = estado == nucleo::TIPO_PAGO && requiereConfirmar(monto, c.cliente.pagoMinimo, plan.total);
       k.capturadoEn = capturadoEn;
       k.origen = "cola";
       id = registrarCaptura(op, c, k);
@@ -204,7 +205,7 @@ Json aplicar(nube::Llamada& ll) {
                  {"pago_id", id},
                  {"fecha", fecha},
                  {"saldo_actual", dinero(c.cliente.saldo)},
-                 {"liquidado", c.cliente.estado == "Liquidado"},
+                 {"liquidado", c.cliente.estado == nucleo::ESTADO_LIQUIDADO},
                  {"ya_aplicado", false}};
   ll.guardarRespuesta = true;
   return resultado;

@@ -36,18 +36,18 @@ Vista vistaDe(const Operacion& op, long long pago) {
     if (v.editable) v.editable = false, v.motivoBloqueo = m;
   };
   if (r.anulado) bloquear("Este registro está anulado.");
-  if (r.legado || r.estado == "Pagó") bloquear("Es un registro traído de la versión anterior; no se corrige.");
+  if (r.legado || r.estado == nucleo::PAGO_LEGADO) bloquear("Es un registro traído de la versión anterior; no se corrige.");
   bool cancelado = false;
   for (const auto& cr : c.creditos) {
-    if (cr.estado != "Cancelada") continue;
+    if (cr.estado != nucleo::CREDITO_CANCELADA) continue;
     if (r.abonoDisposicion == cr.id) cancelado = true;
     for (const auto& [id, _] : r.asignaciones)
       if (id == cr.id) cancelado = true;
   }
   if (cancelado) bloquear("El crédito de este registro fue cancelado.");
-  if (r.estado == "Pago Liquidacion") {
+  if (r.estado == nucleo::PAGO_LIQUIDACION) {
     for (const auto& otro : c.registros)
-      if (!otro.anulado && otro.estado == "Pago Liquidacion" && otro.id < r.id && otro.secuencia > c.inicioCiclo &&
+      if (!otro.anulado && otro.estado == nucleo::PAGO_LIQUIDACION && otro.id < r.id && otro.secuencia > c.inicioCiclo &&
           r.secuencia > c.inicioCiclo)
         v.soloAnular = true;
     if (!v.soloAnular) bloquear("Es el pago de una liquidación; para corregirla usa un ajuste de saldo o un nuevo crédito.");
@@ -104,16 +104,15 @@ Simulacion simular(const Operacion& op, const Vista& v, const std::string& accio
     if (!v.soloAnular) rechazar("Solo se puede anular una liquidación duplicada.");
     r.anulado = true;
   } else if (accion == "corregir") {
-    if (estado != "Pago" && estado != "Falta") rechazar("Elige si el registro queda como pago o como falta.");
-    if (estado == "Falta" && r.abonoInicial) rechazar("Un abono de entrega no se puede cambiar a falta.");
-    if (estado == "Falta" && r.eraBuro) rechazar("Un pago de un cliente en buró no se puede cambiar a falta.");
-    if (estado == "Pago") {
-      if (auto m = validarMonto(monto, v.deuda)) rechazar(*m);
-      nuevoMonto = centavosDe(monto);
+    if (estado != nucleo::TIPO_PAGO && estado != nucleo::TIPO_FALTA) rechazar("Elige si el registro queda como pago o como falta.");
+    if (estado == nucleo::TIPO_FALTA && r.abonoInicial) rechazar("Un abono de entrega no se puede cambiar a falta.");
+    if (estado == nucleo::TIPO_FALTA && r.eraBuro) rechazar("Un pago de un cliente en buró no se puede cambiar a falta.");
+    if (estado == nucleo::TIPO_PAGO) {
+      if (auto m = validarMonto(monto, v.deuda, nuevoMonto)) rechazar(*m);
     }
-    const bool igual = nucleo::esPago(r.estado) == (estado == "Pago") && (estado == "Falta" || nuevoMonto == r.monto);
+    const bool igual = nucleo::esPago(r.estado) == (estado == nucleo::TIPO_PAGO) && (estado == nucleo::TIPO_FALTA || nuevoMonto == r.monto);
     if (igual) rechazar("Modifica el monto para poder guardar el cambio.");
-    r.estado = r.estado == "Pago Liquidacion" && estado == "Pago" ? r.estado : estado;
+    r.estado = r.estado == nucleo::PAGO_LIQUIDACION && estado == nucleo::TIPO_PAGO ? r.estado : estado;
     r.monto = nuevoMonto;
   } else {
     rechazar("Elige la corrección que quieres hacer.");
@@ -124,7 +123,7 @@ Simulacion simular(const Operacion& op, const Vista& v, const std::string& accio
   asentarValido(c, op.negocio, op.hoy);
   const RegistroLibro& nuevo = *c.registro(v.pago);
   const Centavos minimo = d.pagoMinimoAplicado.value_or(c.cliente.pagoMinimo);
-  s.bajoMinimo = estado == "Pago" && esBajoMinimo(nuevoMonto, minimo, v.deuda);
+  s.bajoMinimo = estado == nucleo::TIPO_PAGO && requiereConfirmar(nuevoMonto, minimo, v.deuda);
   s.minimo = minimo;
   s.json = v.json;
   s.json["revision"] = "h|" + std::to_string(v.cuenta.cliente.revision) + "|" + std::to_string(v.pago) + "|" + accion +
@@ -207,7 +206,7 @@ const nube::RegistroDeProcedimiento rGuardar{{
         d.corregidoPor = op.usuario;
         d.motivoCorreccion = motivo;
         d.bajoMinimo = s.bajoMinimo;
-        if (r.estado == "Falta") d.formaPago.reset();
+        if (r.estado == nucleo::TIPO_FALTA) d.formaPago.reset();
         else if (!d.formaPago) d.formaPago = op.negocio.formaPorOmision();
       }
       c.tocarRegistro(v.pago);

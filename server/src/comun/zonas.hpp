@@ -1,5 +1,6 @@
 #pragma once
-// IANA time zones read from the system's zone files (/usr/share/zoneinfo, TZif format).
+// IANA time zones read from the system's zone files (/usr/share/zoneinfo, TZif format, with the
+// core's reader). The core's zone rules are answered from the same files.
 #include <cstdint>
 #include <optional>
 #include <string>

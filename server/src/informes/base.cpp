@@ -6,6 +6,7 @@
 #include "comun/tiempo.hpp"
 #include "dinero/moneda.hpp"
 #include "libro/cierre.hpp"
+#include "turno/turno.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,11 +26,13 @@ Consulta::Consulta(nube::datos::Conexion& d, const std::string& empresa, std::in
   negocio = libro::cargarNegocio(db, empresa);
   hoy = negocio.hoy(unix);
   actual = periodoDe(hoy);
+  instante = nube::instanteIso(nube::Reloj::time_point(std::chrono::seconds(unix)));
   inicio = std::chrono::steady_clock::now();
 }
 
 Consulta::Consulta(nube::Llamada& ll)
     : Consulta(ll.db, ll.empresa(), nube::segundosUnix(nube::leerInstante(ll.instante))) {
+  instante = ll.instante;
   if (ll.membresia) {
     admin = ll.membresia->esAdministrador();
     usuario = ll.membresia->usuario;
@@ -110,6 +113,19 @@ nucleo::RegistroCobro registroDeCalendario(const Fila& f) {
   return r;
 }
 
+const char* const COLUMNAS_ESTADO = "p.id, p.cliente_id, p.fecha, p.estado, p.abono_inicial, p.cubre_primer_cobro";
+
+nucleo::RegistroCobro registroDeEstado(const Fila& f) {
+  nucleo::RegistroCobro r;
+  r.id = f[0].get<long long>();
+  r.cliente_id = f[1].get<long long>();
+  r.fecha = f[2].get<std::string>();
+  r.estado = f[3].get<std::string>();
+  r.abono_inicial = f[4].get<long long>() != 0;
+  r.cubre_primer_cobro = f[5].get<long long>() != 0;
+  return r;
+}
+
 std::map<long long, std::vector<nucleo::RegistroCobro>> registrosEn(const Consulta& q, const std::string& cobro) {
   std::map<long long, std::vector<nucleo::RegistroCobro>> porCliente;
   for (const auto& f : q.leer(std::string("SELECT ") + COLUMNAS_CALENDARIO +
@@ -184,7 +200,7 @@ std::vector<nucleo::Debido> debidosEn(const Consulta& q, const std::string& cobr
   return debidos;
 }
 
-std::vector<nucleo::Entrada> entradasEntre(const Consulta& q, const std::string& desde, const std::string& hasta,
+std::vector<nucleo::EntradaDelDia> entradasEntre(const Consulta& q, const std::string& desde, const std::string& hasta,
                                            const std::optional<std::string>& usuario) {
   // dinero_recibido holds the money received per day, form and member, kept by triggers on pagos.
   std::string sql = "SELECT dia, forma, SUM(monto), SUM(pagos) FROM dinero_recibido WHERE empresa_id = ? AND dia >= ? "
@@ -195,9 +211,9 @@ std::vector<nucleo::Entrada> entradasEntre(const Consulta& q, const std::string&
     ps.push_back(*usuario);
   }
   sql += " GROUP BY dia, forma HAVING SUM(pagos) > 0";
-  std::vector<nucleo::Entrada> v;
+  std::vector<nucleo::EntradaDelDia> v;
   for (const auto& f : q.leer(sql, ps)) {
-    nucleo::Entrada e;
+    nucleo::EntradaDelDia e;
     e.dia = f[0].get<std::string>();
     if (!f[1].get<std::string>().empty()) e.forma = f[1].get<std::string>();
     e.monto = f[2].get<long long>();
@@ -268,15 +284,15 @@ CobroDelPeriodo cobroDelPeriodo(const Consulta& q, const Periodo& p) {
   return c;
 }
 
-nlohmann::json turnoDelMiembro(const Consulta&) {
-  return nlohmann::json{{"cobrado", 0}, {"movimientos", 0}, {"desde", nullptr}};
+nlohmann::json turnoDelMiembro(const Consulta& q) {
+  const auto t = turno::cargarTurno(q.db, q.negocio, q.usuario, q.instante);
+  return nlohmann::json{{"cobrado", nucleo::deCentavos(t.cobrado)},
+                        {"movimientos", t.pagos.size() + t.filasCaja.size()},
+                        {"desde", t.desde ? nlohmann::json(*t.desde) : nlohmann::json()}};
 }
 
 nlohmann::json cortesEntre(const Consulta& q, const std::string& desde, const std::string& hasta) {
   nlohmann::json cortes = nlohmann::json::array();
-  const bool hayTabla =
-      q.db.valor("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'cortes_turno'").get<long long>() > 0;
-  if (!hayTabla) return cortes;
   for (const auto& f : q.leer("SELECT usuario, fecha, cobrado_total, diferencia_total FROM cortes_turno WHERE "
                                       "empresa_id = ? AND fecha >= ? AND fecha <= ? ORDER BY fecha, id",
                                       {q.empresa(), desde, hasta}))

@@ -33,6 +33,7 @@ struct Consulta {
   bool completa = false;   // the member sees the business's totals
   bool admin = false;
   std::string usuario;
+  std::string instante;  // the call's instant as text
   std::chrono::steady_clock::time_point inicio;
   std::int64_t limiteMs = 0;
 
@@ -59,6 +60,9 @@ nucleo::RegistroCobro registroDe(const nube::datos::Fila& f);
 // pagos_calendario_por_fecha (void rows and bureau payments are never in it).
 extern const char* const COLUMNAS_CALENDARIO;
 nucleo::RegistroCobro registroDeCalendario(const nube::datos::Fila& f);
+// Only what says whether a date was paid or missed (the late counts need no money).
+extern const char* const COLUMNAS_ESTADO;
+nucleo::RegistroCobro registroDeEstado(const nube::datos::Fila& f);
 
 // Calendar records at a collection date, by client (bureau payments and void rows left out).
 std::map<long long, std::vector<nucleo::RegistroCobro>> registrosEn(const Consulta& q, const std::string& cobro);
@@ -70,7 +74,7 @@ std::vector<nucleo::Debido> debidosEn(const Consulta& q, const std::string& cobr
 
 // Money received between two dates (inclusive), per day and form; `usuario` keeps one
 // member's captures only.
-std::vector<nucleo::Entrada> entradasEntre(const Consulta& q, const std::string& desde, const std::string& hasta,
+std::vector<nucleo::EntradaDelDia> entradasEntre(const Consulta& q, const std::string& desde, const std::string& hasta,
                                            const std::optional<std::string>& usuario = std::nullopt);
 
 // Figures of closed weeks, kept in the process while no record dated on or before their
@@ -102,10 +106,10 @@ struct CobroDelPeriodo {
 };
 CobroDelPeriodo cobroDelPeriodo(const Consulta& q, const Periodo& p);
 
-// The open shift of the member for the dashboard's card. The shift and its cuts belong to
-// the cash area; until it reads them here, the card shows an empty shift.
+// The member's open shift for the dashboard's card, as the cash area counts it: the money
+// collected, the records and cash rows not in a cut yet, and since when.
 nlohmann::json turnoDelMiembro(const Consulta& q);
-// The saved cash cuts dated in a period (none while the cuts table does not exist).
+// The saved cash cuts dated in a period.
 nlohmann::json cortesEntre(const Consulta& q, const std::string& desde, const std::string& hasta);
 
 }  // namespace informes

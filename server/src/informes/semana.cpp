@@ -36,13 +36,23 @@ const nube::RegistroDeProcedimiento rSemana{{
         std::optional<nucleo::RegistroCobro> registro;
         long long minimo = 0;
       };
+      // The date's records with who took them, how and when (the calendar read has fewer columns).
+      std::map<long long, nucleo::RegistroCobro> completos;
+      for (const auto& x : q.leer(std::string("SELECT ") + COLUMNAS_REGISTRO +
+                                      " FROM pagos p WHERE p.empresa_id = ? AND p.fecha = ? AND p.anulado_en IS NULL AND "
+                                      "p.era_buro = 0",
+                                  {q.empresa(), p.cobro})) {
+        auto r = registroDe(x);
+        completos[r.id] = std::move(r);
+      }
       std::vector<Fila> filas;
       for (const auto& d : c.debidos) {
         Fila f;
         f.cliente = d.cliente_id;
         if (d.registro) {
           f.estado = nucleo::esPago(d.registro->estado) ? "Pago" : "Falta";
-          f.registro = d.registro;
+          auto completo = completos.find(d.registro->id);
+          f.registro = completo != completos.end() ? completo->second : *d.registro;
           f.minimo = d.registro->minimo.value_or(0);
         } else {
           f.estado = "Pendiente";

@@ -18,7 +18,7 @@ long long agregarCaptura(Cuenta& c, nube::datos::Conexion& db, const Captura& k,
   r.abonoInicial = k.abonoInicial;
   r.cubrePrimerCobro = k.cubrePrimerCobro;
   r.abonoDisposicion = k.abonoDisposicion;
-  r.eraBuro = c.cliente.estado == "Buro";
+  r.eraBuro = c.cliente.estado == nucleo::ESTADO_BURO;
   DatosRegistro d;
   d.fechaRecepcion = k.recepcion;
   d.capturadoPor = capturadoPor;

@@ -24,8 +24,8 @@ int cerrarPeriodo(Conexion& db, const Negocio& n, const std::string& desde, cons
   const std::string instante = instanteTexto(cierre);
   int faltas = 0;
   auto ids = db.consultar(
-      "SELECT id FROM clientes WHERE empresa_id = ? AND estado_credito = 'Activo' AND saldo_actual > 0 ORDER BY id",
-      {n.id});
+      "SELECT id FROM clientes WHERE empresa_id = ? AND estado_credito = ? AND saldo_actual > 0 ORDER BY id",
+      {n.id, nucleo::ESTADO_ACTIVO});
   for (const auto& fila : ids) {
     // The misses go after everything stored: the replay starts from the stored balances.
     auto cuenta = cargarCuentaReciente(db, n.id, fila.entero("id"),
@@ -50,7 +50,7 @@ int cerrarPeriodo(Conexion& db, const Negocio& n, const std::string& desde, cons
     std::vector<long long> nuevos;
     for (const auto& fecha : pendientes) {
       Captura falta;
-      falta.estado = "Falta";
+      falta.estado = nucleo::TIPO_FALTA;
       falta.fecha = fecha;
       falta.recepcion = hasta;
       falta.capturadoEn = instante;
@@ -67,7 +67,7 @@ int cerrarPeriodo(Conexion& db, const Negocio& n, const std::string& desde, cons
       e.accion = "falta_automatica";
       e.clienteId = c.cliente.id;
       e.antes = antes;
-      e.despues = Json{{"estado", "Falta"},
+      e.despues = Json{{"estado", nucleo::TIPO_FALTA},
                        {"fecha", r->fecha},
                        {"mora", nucleo::deCentavos(r->mora())},
                        {"interes", nucleo::deCentavos(r->interes())},

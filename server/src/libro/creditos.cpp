@@ -24,7 +24,7 @@ CreditoLibro& agregarCredito(Cuenta& c, const Operacion& op, const CreditoNuevo&
   cr.interesFrecuencia = k.interesFrecuencia;
   cr.moraTipo = k.moraTipo;
   cr.moraValor = k.moraValor;
-  cr.estado = "Activa";
+  cr.estado = nucleo::CREDITO_ACTIVA;
   cr.saldo = cr.montoTotal;
   DatosCredito d;
   d.capital = k.capital;
@@ -45,7 +45,7 @@ CreditoLibro& agregarCredito(Cuenta& c, const Operacion& op, const CreditoNuevo&
 long long agregarAbonoEntrega(Cuenta& c, const Operacion& op, long long credito, const AbonoEntrega& a,
                               const std::optional<std::string>& cubre) {
   Captura k;
-  k.estado = "Pago";
+  k.estado = nucleo::TIPO_PAGO;
   k.fecha = cubre.value_or(op.hoy);
   k.recepcion = op.hoy;
   k.monto = a.monto;

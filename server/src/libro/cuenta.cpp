@@ -49,7 +49,7 @@ const DatosMovimiento* Cuenta::datosDeMovimiento(long long id) const {
 Reparto Cuenta::todoACero() const {
   Reparto r;
   for (const auto& cr : creditos)
-    if (cr.saldo > 0 && cr.estado == "Activa") r.push_back({cr.id, -cr.saldo});
+    if (cr.saldo > 0 && cr.estado == nucleo::CREDITO_ACTIVA) r.push_back({cr.id, -cr.saldo});
   return r;
 }
 
@@ -78,7 +78,7 @@ bool Cuenta::ocupada(const std::string& fecha, const std::set<std::string>& ocup
 const RegistroLibro* Cuenta::registroEn(const std::string& fecha) const {
   const RegistroLibro* mejor = nullptr;
   for (const auto& r : registros)
-    if (!r.anulado && r.cuentaComoCobro() && !r.eraBuro && r.secuencia > inicioCiclo && r.fecha == fecha &&
+    if (!r.anulado && r.cuentaComoCobro() && !r.eraBuro && r.secuencia > inicioCiclo && mismoPeriodo(r.fecha, fecha) &&
         (!mejor || r.id > mejor->id))
       mejor = &r;
   return mejor;
@@ -243,7 +243,7 @@ bool enPausa(const FichaCliente& c, const std::string& fecha) {
 
 std::optional<std::string> proximaFecha(const Cuenta& c, const Negocio& n, const std::string& hoy) {
   const auto& k = c.cliente;
-  if (k.estado != "Activo" || k.saldo <= 0) return std::nullopt;
+  if (k.estado != nucleo::ESTADO_ACTIVO || k.saldo <= 0) return std::nullopt;
   std::string ancla = k.ancla ? *k.ancla
                               : nucleo::siguienteDiaDeCobro(k.inicioCredito.value_or(hoy), n.diaCobro);
   const int largo = nucleo::diasDelPeriodo(k.frecuencia);
@@ -269,11 +269,11 @@ Asiento asentar(Cuenta& c, const Negocio& n, const std::string& hoy) {
   c.movimientosRecalculados.insert(a.recalculo.movimientosCambiados.begin(), a.recalculo.movimientosCambiados.end());
   auto& k = c.cliente;
   k.saldo = a.recalculo.saldo;
-  if ((k.estado == "Activo" || k.estado == "Buro") && k.saldo == 0) {
-    k.estado = "Liquidado";
+  if ((k.estado == nucleo::ESTADO_ACTIVO || k.estado == nucleo::ESTADO_BURO) && k.saldo == 0) {
+    k.estado = nucleo::ESTADO_LIQUIDADO;
     k.fechaLiquidado = a.recalculo.fechaSaldoCero.value_or(hoy);
-  } else if (k.estado == "Liquidado" && k.saldo > 0) {
-    k.estado = "Activo";
+  } else if (k.estado == nucleo::ESTADO_LIQUIDADO && k.saldo > 0) {
+    k.estado = nucleo::ESTADO_ACTIVO;
     k.fechaLiquidado.reset();
   }
   k.proximaFecha = proximaFecha(c, n, hoy);

@@ -92,7 +92,7 @@ ResultadoRecalculo recalcular(std::vector<CreditoLibro>& creditos, std::vector<R
   };
   auto terminal = [&](long long id) {
     const auto& e = creditos[porId[id]].estado;
-    return e == "Cancelada" || e == "Refinanciada";
+    return e == nucleo::CREDITO_CANCELADA || e == nucleo::CREDITO_REFINANCIADA;
   };
   for (size_t i = 0; i < creditos.size(); ++i) porId[creditos[i].id] = i;
   // The credits by age: their date, then their id.
@@ -169,7 +169,7 @@ ResultadoRecalculo recalcular(std::vector<CreditoLibro>& creditos, std::vector<R
     if (cobro) ++r.recalculados;
     const Centavos antes = total();
     std::vector<CargoCredito> cargos;
-    const bool cobraInteres = cobro && !p.eraBuro && !p.legado && !p.abonoInicial && p.estado != "Pago Liquidacion";
+    const bool cobraInteres = cobro && !p.eraBuro && !p.legado && !p.abonoInicial && p.estado != nucleo::PAGO_LIQUIDACION;
     const bool falta = nucleo::esFalta(p.estado);
     for (auto id : existentes) {
       if (terminal(id)) continue;
@@ -207,11 +207,11 @@ ResultadoRecalculo recalcular(std::vector<CreditoLibro>& creditos, std::vector<R
   }
   for (auto& c : creditos) {
     c.saldo = saldo.count(c.id) ? saldo[c.id] : 0;
-    if (c.estado == "Cancelada" || c.estado == "Refinanciada") {
+    if (c.estado == nucleo::CREDITO_CANCELADA || c.estado == nucleo::CREDITO_REFINANCIADA) {
       c.saldo = 0;
       continue;
     }
-    c.estado = c.saldo > 0 ? "Activa" : "Liquidada";
+    c.estado = c.saldo > 0 ? nucleo::CREDITO_ACTIVA : nucleo::CREDITO_LIQUIDADA;
   }
   r.saldo = 0;
   for (const auto& c : creditos) r.saldo += c.saldo;

@@ -6,6 +6,8 @@
 // refinancing, cancellation, bureau, explicit settlement) are recomputed by the rules;
 // events up to it keep what they stored, because that operation already took the
 // balance as it stood. All money is integer cents; percent values are hundredths.
+#include "credito/registros.hpp"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -28,7 +30,7 @@ struct CreditoLibro {
   std::string interesFrecuencia = "Mensual";
   std::string moraTipo = "Sin mora";
   Centavos moraValor = 0;
-  std::string estado = "Activa";  // Activa, Liquidada, Refinanciada, Cancelada
+  std::string estado = nucleo::CREDITO_ACTIVA;  // Activa, Liquidada, Refinanciada, Cancelada
   Centavos saldo = 0;             // result
 };
 

@@ -13,7 +13,7 @@ struct FichaCliente {
   long long id = 0;
   std::string nombre;
   std::optional<std::string> telefono;
-  std::string estado = "Activo";
+  std::string estado = nucleo::ESTADO_ACTIVO;
   Centavos saldo = 0;
   std::optional<std::string> proximaFecha;
   std::string frecuencia = "Semanal";

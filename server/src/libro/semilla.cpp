@@ -134,23 +134,23 @@ void escribirHistoria(nube::Semilla& s) {
       if (!f.id) continue;
       Json k = h.cliente(f.id);
       const std::string nombre = NOMBRES[&f - &fichas[0]];
-      if (nombre == liquidador && k["estado"] == "Activo" && nucleo::diasEntre(f.alta, dia) == 35) {
+      if (nombre == liquidador && k["estado"] == nucleo::ESTADO_ACTIVO && nucleo::diasEntre(f.alta, dia) == 35) {
         h.llamar("clientes_liquidar", {{"p_cliente", f.id}}, dia, 11);
         continue;
       }
-      if (nombre == alBuro && k["estado"] == "Activo" && f.faltasSeguidas >= 3) {
+      if (nombre == alBuro && k["estado"] == nucleo::ESTADO_ACTIVO && f.faltasSeguidas >= 3) {
         h.llamar("clientes_mandar_a_buro", {{"p_cliente", f.id}}, dia, 11);
         continue;
       }
-      if (k["estado"] == "Buro" && nucleo::diaSemana(dia) == h.negocio.diaCobro && azar.entre(0, 2) == 0) {
-        Json plan = h.llamar("cobranza_preparar", {{"p_cliente", f.id}, {"p_estado", "Pago"}}, dia, 12);
-        h.llamar("cobranza_registrar", {{"p_cliente", f.id}, {"p_estado", "Pago"}, {"p_revision", plan["revision"]},
+      if (k["estado"] == nucleo::ESTADO_BURO && nucleo::diaSemana(dia) == h.negocio.diaCobro && azar.entre(0, 2) == 0) {
+        Json plan = h.llamar("cobranza_preparar", {{"p_cliente", f.id}, {"p_estado", nucleo::TIPO_PAGO}}, dia, 12);
+        h.llamar("cobranza_registrar", {{"p_cliente", f.id}, {"p_estado", nucleo::TIPO_PAGO}, {"p_revision", plan["revision"]},
                                         {"p_monto", std::min(300.0, std::floor(plan["total"].get<double>()))},
                                         {"p_confirmar_menor", true}, {"p_forma_pago", "Efectivo"}},
                  dia, 12);
         continue;
       }
-      if (k["estado"] != "Activo" || k["proxima"] != dia) continue;
+      if (k["estado"] != nucleo::ESTADO_ACTIVO || k["proxima"] != dia) continue;
       const int tirada = azar.entre(0, 99);
       const bool paga = nombre == alBuro ? false : (f.perfil == 0 ? tirada < 92 : (f.perfil == 1 ? tirada < 70 : tirada < 35));
       const bool sinCaptura = !paga && tirada % 3 == 0;  // the close marks it
@@ -158,7 +158,7 @@ void escribirHistoria(nube::Semilla& s) {
         ++f.faltasSeguidas;
         continue;
       }
-      const std::string estado = paga ? "Pago" : "Falta";
+      const std::string estado = paga ? nucleo::TIPO_PAGO : nucleo::TIPO_FALTA;
       const bool porColaborador = colaboradorCobra && tirada % 4 == 0;
       Json plan = h.llamar("cobranza_preparar", {{"p_cliente", f.id}, {"p_estado", estado}}, dia, 12, porColaborador);
       double monto = 0;

@@ -1,6 +1,6 @@
 #include "turno/turno.hpp"
 
-#include "caja/dias.hpp"
+#include "comun/tiempo.hpp"
 #include "credito/cobros.hpp"
 #include "dinero/moneda.hpp"
 
@@ -20,6 +20,11 @@ FormaDelTurno& formaDe(TurnoAbierto& t, const std::string& forma) {
     if (f.forma == forma) return f;
   t.formas.push_back({forma});
   return t.formas.back();
+}
+
+// The business date of a stored instant.
+std::string fechaDeInstante(const libro::Negocio& n, const std::string& instante) {
+  return n.hoy(nube::segundosUnix(nube::leerInstante(instante)));
 }
 
 void masTemprano(std::optional<std::string>& actual, const std::string& valor) {
@@ -87,7 +92,7 @@ TurnoAbierto cargarTurno(nube::datos::Conexion& db, const libro::Negocio& n, con
                           {"naturaleza", naturaleza},
                           {"monto", nucleo::deCentavos(monto)}});
     masTemprano(t.desde, m.texto("fecha"));
-    masTemprano(t.primeraFecha, caja::fechaDeInstante(n, m.texto("fecha")));
+    masTemprano(t.primeraFecha, fechaDeInstante(n, m.texto("fecha")));
   }
   return t;
 }

@@ -179,6 +179,19 @@ TEST_F(Administracion, NuevoDiaDeCobroMueveALosActivosDentroDeSuPeriodo) {
   comprobarIdentidad(caro);
 }
 
+TEST_F(Administracion, LosPeriodosVencidosCierranConElDiaQueTenian) {
+  const long long ana = alta("Ana", credito(1000, {{"pago_minimo", 250}}));
+  // Nobody ran the close of Thursday 15 Jan: the change on Friday 16 closes it first, with
+  // Sunday 11 as that period's collection, and then moves Ana to Wednesday.
+  Json r = guardar({{"dia_cobro", 2}}, "2026-01-16 09:00");
+  auto db = s.servicio->base().tomar();
+  EXPECT_EQ(db->valor("SELECT fecha FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND estado = 'Falta'", {e.id, ana}),
+            "2026-01-11");
+  EXPECT_EQ(cliente(ana)["proxima_fecha"], "2026-01-21");
+  EXPECT_EQ(r["clientes_reacomodados"], 1);
+  comprobarIdentidad(ana);
+}
+
 TEST_F(Administracion, ElCobroSigueFuncionandoTrasElCambioDeDia) {
   const long long ana = alta("Ana", credito(1000, {{"pago_minimo", 250}}));
   Json pl = plan(ana, "Pago", "2026-01-10 09:00");

@@ -169,6 +169,18 @@ TEST_F(Informes, SemanaEnCursoCifraPorCifra) {
 
   auto w = semana(lunes);
   EXPECT_TRUE(w["abierta"].get<bool>());
+  // Each row says how, when and by whom it was taken.
+  for (const auto& f : w["filas"])
+    if (f["cliente_id"] == c) {
+      EXPECT_EQ(f["estado"], "Pago");
+      EXPECT_EQ(f["forma"], "Efectivo");
+      EXPECT_EQ(f["cobro_por"], "dueno");
+      EXPECT_EQ(f["recibido"], "2026-01-25");
+      EXPECT_DOUBLE_EQ(f["monto"].get<double>(), 250);
+    } else if (f["cliente_id"] == b) {
+      EXPECT_EQ(f["estado"], "Pendiente");
+      EXPECT_EQ(f["recibido"], nullptr);
+    }
   EXPECT_EQ(w["cayeron"], 2);       // D after a payment, E with no record before
   EXPECT_EQ(w["al_corriente"], 1);  // C
   auto l = lista(lunes);
@@ -289,7 +301,6 @@ TEST_F(Informes, GestionesAnotadas) {
 // A cashier without the full view: no portfolio, empty lists, only its own income today.
 TEST_F(Informes, VistaLimitada) {
   historia();
-  Json pl = plan(b, "Pago", "2026-01-26 11:00");
   const std::string lunes = "2026-01-26 12:00";
   auto r = resumen(lunes, Json::object(), &cajero);
   EXPECT_FALSE(r["vista_completa"].get<bool>());
@@ -301,10 +312,23 @@ TEST_F(Informes, VistaLimitada) {
   auto l = lista(lunes, &cajero);
   EXPECT_FALSE(l["vista_completa"].get<bool>());
   EXPECT_FALSE(l["es_admin"].get<bool>());
-  // Today's income: the owner's payment is not the cashier's.
-  cobrar(b, "Pago", 250, "2026-01-26 12:00");
-  EXPECT_DOUBLE_EQ(resumen(lunes, Json::object(), &cajero)["hoy"]["total"].get<double>(), 0);
-  EXPECT_DOUBLE_EQ(resumen(lunes)["hoy"]["total"].get<double>(), 250);
+  EXPECT_EQ(resumen(lunes, Json::object(), &cajero)["turno"], (Json{{"cobrado", 0}, {"movimientos", 0}, {"desde", nullptr}}));
+  // The cashier's own collection: in its day and in its open shift; the owner sees it in
+  // the business's day, and the owner's shift stays as it was.
+  const Json turnoDelDueno = resumen(lunes)["turno"];
+  Json pc = llamar("cobranza_preparar", {{"p_cliente", b}, {"p_estado", "Pago"}}, "2026-01-26 12:30", &cajero);
+  ASSERT_TRUE(pc.contains("revision")) << pc.dump();
+  llamar("cobranza_registrar",
+         {{"p_cliente", b}, {"p_estado", "Pago"}, {"p_revision", pc["revision"]}, {"p_monto", 100}, {"p_confirmar_menor", true},
+          {"p_forma_pago", "Efectivo"}},
+         "2026-01-26 12:30", &cajero);
+  auto propio = resumen("2026-01-26 13:00", Json::object(), &cajero);
+  EXPECT_DOUBLE_EQ(propio["hoy"]["total"].get<double>(), 100);
+  EXPECT_DOUBLE_EQ(propio["turno"]["cobrado"].get<double>(), 100);
+  EXPECT_EQ(propio["turno"]["movimientos"], 1);
+  EXPECT_DOUBLE_EQ(resumen("2026-01-26 13:00")["hoy"]["total"].get<double>(), 100);
+  EXPECT_EQ(resumen("2026-01-26 13:00")["turno"], turnoDelDueno);
+  EXPECT_TRUE(propio["turno"]["desde"].is_string());
 }
 
 // A computation past its budget answers the code the dashboard words for itself.

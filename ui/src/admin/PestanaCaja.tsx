@@ -1,7 +1,13 @@
-import { EnConstruccion } from '../shell/Avisos';
+import { EditorTiposGasto } from '../cash/caja/EditorTiposGasto';
+import { useSesion } from '../session/sesion';
 
-// Home of the expense-types editor of the cash box (the cash module provides it: replace
-// this notice with its editor, e.g. <EditorTiposGasto />, when it lands).
+// The cash box's expense types (the editor belongs to the cash module).
 export function PestanaCaja() {
-  return <EnConstruccion modulo={{ titulo: 'Tipos de gasto' }} detalle="El editor de tipos de gasto de la caja aparecerá aquí." />;
+  const { actual } = useSesion();
+  if (!actual) return null;
+  return (
+    <div className="mx-auto w-full max-w-3xl p-4 md:p-6">
+      <EditorTiposGasto empresa={actual.empresa.id} />
+    </div>
+  );
 }

@@ -1,6 +1,7 @@
 // The administration screen's calls to the service. Every failure becomes the operation's
 // own sentence when the service's message is empty or not the user's business (access,
 // session, transport, syntax); a business-rule refusal is shown as the service wrote it.
+import { llamar, partesDelError, type NombreProcedimiento, type ParametrosDe } from '../common/datos/llamar';
 import { equipoActual } from '../session/equipo';
 import { clienteNube } from '../session/nube';
 import { reglas } from './reglas';
@@ -101,15 +102,12 @@ export const FILAS_POR_PAGINA_BITACORA = 200;
 // A failure whose sentence is already the one to show.
 export class FalloAdministracion extends Error {}
 
-async function rpc<T>(nombre: string, parametros: Record<string, unknown>, fijo: string): Promise<T> {
-  let respuesta;
+async function rpc<T, N extends NombreProcedimiento = NombreProcedimiento>(nombre: N, parametros: ParametrosDe<N>, fijo: string): Promise<T> {
   try {
-    respuesta = await clienteNube().rpc(nombre, parametros);
+    return (await llamar(nombre, parametros)) as T;
   } catch (e) {
-    throw new FalloAdministracion(reglas.falloDeAdministracion(e instanceof Error ? e.message : null, fijo));
+    throw new FalloAdministracion(reglas.falloDeAdministracion(partesDelError(e).message, fijo));
   }
-  if (respuesta.error) throw new FalloAdministracion(reglas.falloDeAdministracion(respuesta.error.message ?? null, fijo));
-  return respuesta.data as T;
 }
 
 export const cargarAjustes = (empresa: string) =>

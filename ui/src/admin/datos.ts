@@ -29,7 +29,14 @@ export function useEmpresaActual(): string {
 
 export function useAjustes() {
   const empresa = useEmpresaActual();
-  return useQuery({ queryKey: clavesAdmin.ajustes(empresa), queryFn: () => cargarAjustes(empresa), enabled: !!empresa });
+  // Read once per business: a form being typed into is never rebuilt by a background read.
+  return useQuery({
+    queryKey: clavesAdmin.ajustes(empresa),
+    queryFn: () => cargarAjustes(empresa),
+    enabled: !!empresa,
+    staleTime: Infinity,
+    refetchOnWindowFocus: false,
+  });
 }
 
 export function useUsuarios() {
@@ -71,7 +78,7 @@ export function useGuardarAjustes(): Guardado {
     async (cambios: Record<string, unknown>, exito = 'Cambios guardados.') => {
       const cargado = cache.getQueryData<Ajustes>(clavesAdmin.ajustes(empresa));
       if (!cargado) return null;
-      const diferencia = reglas.cambiosDeAjustes(cargado as unknown as Record<string, unknown>, cambios);
+      const diferencia = reglas.cambiosDeAjustes(cargado, cambios) as Record<string, unknown>;
       if (Object.keys(diferencia).length === 0) {
         toast.info('No hay cambios que guardar.');
         return null;

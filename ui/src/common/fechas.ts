@@ -1,6 +1,7 @@
 // Dates as the PC and the business see them. Calendar arithmetic lives in the rules module
-// (sumarDias, diasEntre…); here only what needs the clock or the time-zone database.
-import type { Empresa } from '../session/tipos';
+// (sumarDias, diasEntre…), and so does the date in a time zone (fechaEnZona, answered from
+// the page's Intl like the service answers it from its zone files); here only the clock.
+import { nucleo } from './nucleo';
 
 export const ZONA_POR_OMISION = 'America/Mexico_City';
 // The zone the daily backup, the finances screen and the client import use for a business
@@ -25,20 +26,12 @@ export function hoyLocal(): string {
   return textoFecha(new Date());
 }
 
-const formatos = new Map<string, Intl.DateTimeFormat>();
-
-// The date of an instant in an IANA time zone.
+// The date of an instant in an IANA time zone (the core's rule).
 export function hoyEnZona(zona: string, instante: Date = new Date()): string {
-  let formato = formatos.get(zona);
-  if (!formato) {
-    formato = new Intl.DateTimeFormat('en-US', { timeZone: zona, year: 'numeric', month: '2-digit', day: '2-digit' });
-    formatos.set(zona, formato);
-  }
-  const partes = Object.fromEntries(formato.formatToParts(instante).map((p) => [p.type, p.value]));
-  return `${partes.year}-${partes.month}-${partes.day}`;
+  return nucleo.fechaEnZona(instante.toISOString(), zona);
 }
 
 // Today of a business: the date in its zone, America/Mexico_City when it has none.
-export function hoyDeEmpresa(empresa: Pick<Empresa, 'zonaHoraria'> | null | undefined, omision = ZONA_POR_OMISION, instante?: Date): string {
+export function hoyDeEmpresa(empresa: { zonaHoraria: string | null } | null | undefined, omision = ZONA_POR_OMISION, instante?: Date): string {
   return hoyEnZona(empresa?.zonaHoraria || omision, instante);
 }

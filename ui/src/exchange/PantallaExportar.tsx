@@ -6,10 +6,12 @@ import { Alerta } from '../common/ui/Alerta';
 import { Boton } from '../common/ui/Boton';
 import { Tarjeta } from '../common/ui/Tarjeta';
 import { useSesion } from '../session/sesion';
-import { exportarRespaldo, mensajeDeIntercambio } from './api';
-import { reglasExportacion } from './reglas';
+import { partesDelError } from '../common/datos/llamar';
+import { nucleo } from '../common/nucleo';
+import { exportarRespaldo } from './api';
 import { TarjetaRespaldoPc } from './TarjetaRespaldoPc';
-import { guardarXlsx, libroXlsx } from './xlsx';
+import { guardarXlsx } from './xlsx';
+import { zipAlmacenado } from './zip';
 
 export function PantallaExportar() {
   const { actual } = useSesion();
@@ -25,13 +27,12 @@ export function PantallaExportar() {
     setAviso(null);
     try {
       const x = await exportarRespaldo(empresa.id);
-      const nombre = reglasExportacion.nombreDeExportacion(x);
-      guardarXlsx(libroXlsx(reglasExportacion.hojasDeExportacion(x)), nombre);
-      setAviso(reglasExportacion.avisoDeExportacion(x, nombre));
+      const libro = nucleo.libroDeExportacion(x);
+      // The rule's sheets go to the workbook writer as they are (their cells are already texts and numbers).
+      guardarXlsx(zipAlmacenado(nucleo.partesLibroXlsx(libro.hojas)), libro.archivo);
+      setAviso(libro.aviso);
     } catch (e) {
-      setError(
-        mensajeDeIntercambio(e, 'No se pudo preparar el respaldo. Revisa tu conexión e inténtalo de nuevo.', 'No se pudo preparar el respaldo. Revisa tu conexión e inténtalo de nuevo.'),
-      );
+      setError(nucleo.mensajeErrorExportacion(partesDelError(e).message || null));
     } finally {
       setOcupado(false);
     }

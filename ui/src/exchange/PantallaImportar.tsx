@@ -83,7 +83,7 @@ export function PantallaImportar() {
     if (!analisis) return;
     const carga = cargaDeImportacion(analisis);
     const r = await ejecutor.ejecutar((solicitud) => importarClientes(solicitud, empresa.id, carga), {
-      mensaje: 'No se pudo importar. Revisa tu conexión e inténtalo de nuevo; no se guardó nada.',
+      traducir: (e) => nucleo.mensajeErrorImportacion(e.message || null),
       recargar: [claves.clientes(empresa.id), claves.dashboard(empresa.id), claves.atrasados(empresa.id), claves.informes(empresa.id)],
     });
     if (!r) return;

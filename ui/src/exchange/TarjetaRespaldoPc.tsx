@@ -9,7 +9,7 @@ import { invocar } from '../common/puente';
 import { Alerta } from '../common/ui/Alerta';
 import { Boton } from '../common/ui/Boton';
 import { Tarjeta } from '../common/ui/Tarjeta';
-import { reglas } from './reglas';
+import { nucleo } from '../common/nucleo';
 import {
   CARPETA_RESPALDOS,
   CONSERVAR,
@@ -24,7 +24,7 @@ export const claveListaRespaldos = (codigo: string) => ['respaldos-pc', codigo] 
 export function estadoDeLista(cargando: boolean, nombres: string[] | undefined): string {
   if (cargando || !nombres) return 'Revisando…';
   if (nombres.length === 0) return 'Todavía no hay copias en esta PC.';
-  return `Última copia: ${reglas.fechaDeRespaldo(nombres[0]) ?? ''} · ${nombres.length} guardada(s).`;
+  return `Última copia: ${nucleo.fechaDeRespaldo(nombres[0]) ?? ''} · ${nombres.length} guardada(s).`;
 }
 
 function descargarZip(bytes: Uint8Array, nombre: string) {
@@ -66,7 +66,7 @@ export function TarjetaRespaldoPc({ empresa, codigo }: { empresa: string; codigo
   const abrir = async () => {
     setError(null);
     try {
-      await invocar('respaldo_abrir_carpeta', { negocio: reglas.claveNegocio(codigo) });
+      await invocar('respaldo_abrir_carpeta', { negocio: nucleo.claveNegocio(codigo) });
     } catch (e) {
       setError(partesDelError(e).message || 'No se pudo abrir la carpeta.');
     }

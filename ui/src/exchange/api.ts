@@ -1,8 +1,8 @@
 // The service calls of the exchange screens: what the import review needs to know about the
 // business, the business export and the import itself.
-import { llamar, partesDelError } from '../common/datos/llamar';
+import { llamar } from '../common/datos/llamar';
 import { clienteNube } from '../session/nube';
-import type { ExportacionNegocio } from './reglas';
+import type { Exportacion } from '../common/nucleo';
 
 const LIMITE = 5000;
 
@@ -27,15 +27,8 @@ export const nombresDeClientes = (empresa: string) => nombres('clientes', empres
 export const nombresDeClasificaciones = (empresa: string) =>
   nombres('clasificaciones', empresa, 'No se pudieron cargar las clasificaciones.');
 
-// The service's message, or the screen's sentence for an empty, access or transport failure.
-export function mensajeDeIntercambio(e: unknown, general: string, vacio?: string): string {
-  const { message } = partesDelError(e);
-  if (!message) return vacio ?? general;
-  return /permission denied|jwt|fetch|syntax/i.test(message) ? general : message;
-}
-
-export async function exportarRespaldo(empresa: string): Promise<ExportacionNegocio> {
-  return (await llamar('exportar_respaldo', { p_empresa: empresa })) as ExportacionNegocio;
+export async function exportarRespaldo(empresa: string): Promise<Exportacion> {
+  return (await llamar('exportar_respaldo', { p_empresa: empresa })) as Exportacion;
 }
 
 export interface ResultadoImportacion {

@@ -1,6 +1,8 @@
 // Raw Deflate (RFC 1951) through the web view's own compression streams, which run the
 // platform's zlib: faster than any JavaScript inflater and nothing to ship.
-async function atravesar(bytes: Uint8Array, transformador: GenericTransformStream): Promise<Uint8Array> {
+export class ErrorDemasiadoGrande extends Error {}
+
+async function atravesar(bytes: Uint8Array, transformador: GenericTransformStream, limite = Infinity): Promise<Uint8Array> {
   const escritor = transformador.writable.getWriter();
   // Written and closed without waiting: the reader below drains the output, and waiting
   // for the write first would stall on the stream's back-pressure.
@@ -14,6 +16,10 @@ async function atravesar(bytes: Uint8Array, transformador: GenericTransformStrea
     if (done) break;
     trozos.push(value);
     total += value.length;
+    if (total > limite) {
+      await lector.cancel();
+      throw new ErrorDemasiadoGrande('El contenido inflado pasa del límite.');
+    }
   }
   await escrito;
   if (trozos.length === 1) return trozos[0]!;
@@ -30,7 +36,8 @@ export function comprimir(bytes: Uint8Array): Promise<Uint8Array> {
   return atravesar(bytes, new CompressionStream('deflate-raw'));
 }
 
-// Rejects when the data is not a complete raw Deflate stream.
-export function descomprimir(bytes: Uint8Array): Promise<Uint8Array> {
-  return atravesar(bytes, new DecompressionStream('deflate-raw'));
+// Rejects when the data is not a complete raw Deflate stream, or when it inflates to more
+// than `limite` bytes (a file built to exhaust memory stops there).
+export function descomprimir(bytes: Uint8Array, limite = Infinity): Promise<Uint8Array> {
+  return atravesar(bytes, new DecompressionStream('deflate-raw'), limite);
 }

@@ -94,6 +94,39 @@ describe('leerArchivoClientes', () => {
     await expect(leerArchivoClientes(await bytes(), nombre)).rejects.toThrow(mensaje);
   });
 
+  test('a sheet that inflates past the limit is refused without filling the memory', async () => {
+    // 300 MB of one repeated byte compress to a few hundred kilobytes.
+    const cero = new Uint8Array(1024 * 1024);
+    const cs = new CompressionStream('deflate-raw');
+    const escritor = cs.writable.getWriter();
+    void (async () => {
+      for (let i = 0; i < 300; i++) await escritor.write(cero);
+      await escritor.close();
+    })();
+    const comprimido = new Uint8Array(await new Response(cs.readable).arrayBuffer());
+    const nombre = new TextEncoder().encode('xl/worksheets/sheet1.xml');
+    // A one-member archive by hand: local header, data, central header, end record.
+    const b = new Uint8Array(30 + nombre.length + comprimido.length + 46 + nombre.length + 22);
+    const v = new DataView(b.buffer);
+    v.setUint32(0, 0x04034b50, true);
+    v.setUint16(8, 8, true);
+    v.setUint16(26, nombre.length, true);
+    b.set(nombre, 30);
+    b.set(comprimido, 30 + nombre.length);
+    const c = 30 + nombre.length + comprimido.length;
+    v.setUint32(c, 0x02014b50, true);
+    v.setUint16(c + 10, 8, true);
+    v.setUint32(c + 20, comprimido.length, true);
+    v.setUint16(c + 28, nombre.length, true);
+    b.set(nombre, c + 46);
+    const f = c + 46 + nombre.length;
+    v.setUint32(f, 0x06054b50, true);
+    v.setUint16(f + 8, 1, true);
+    v.setUint16(f + 10, 1, true);
+    v.setUint32(f + 16, c, true);
+    await expect(leerArchivoClientes(b, 'bomba.xlsx')).rejects.toThrow('El archivo no es un Excel válido.');
+  }, 30_000);
+
   test('10,000 hostile rows: formulas, huge numbers, bad dates, each reported on its own line', async () => {
     const lineas = ['Nombre,Saldo,Próximo cobro,Mora,Tipo de mora'];
     for (let i = 0; i < 10000; i++) {

@@ -1,15 +1,18 @@
 // Client import files: the chosen file's bytes to rows of cell texts (the container is
 // opened here, the CSV and workbook XML are read by the rules module), then the review.
-import { reglas, type AnalisisImportacion, type ContextoImportacion, type HojaXlsx } from './reglas';
+import { nucleo, type AnalisisImportacion, type ContextoImportacion, type HojaXlsx } from '../common/nucleo';
 import { libroXlsx } from './xlsx';
 import { descomprimir } from './deflate';
 import { finDelDirectorio, recorrerDirectorio } from './zip';
 
-export type { AnalisisImportacion, ContextoImportacion, FilaImportacion } from './reglas';
+export type { AnalisisImportacion, ContextoImportacion, FilaImportacion } from '../common/nucleo';
 
 export class ErrorImportacion extends Error {}
 
 const NO_ES_EXCEL = 'El archivo no es un Excel válido.';
+// A client list of tens of thousands of rows is a few megabytes of XML; a part that inflates
+// past this was made to exhaust the page's memory.
+export const LIMITE_PARTE_LIBRO = 256 * 1024 * 1024;
 
 function esZip(bytes: Uint8Array): boolean {
   return bytes.length > 4 && bytes[0] === 0x50 && bytes[1] === 0x4b;
@@ -25,14 +28,14 @@ async function partesDeLibro(bytes: Uint8Array): Promise<Record<string, string>>
   const texto = new TextDecoder('utf-8');
   const partes: Record<string, string> = {};
   for (const e of entradas) {
-    if (!reglas.esParteDeLibro(e.nombre)) continue;
+    if (!nucleo.esParteDeLibro(e.nombre)) continue;
     if (e.metodo !== 0 && e.metodo !== 8)
       throw new ErrorImportacion('El Excel usa una compresión que no se puede leer. Guárdalo de nuevo desde Excel.');
     if (e.datos === null) throw new ErrorImportacion(NO_ES_EXCEL);
     let contenido = e.datos;
     if (e.metodo === 8) {
       try {
-        contenido = await descomprimir(e.datos);
+        contenido = await descomprimir(e.datos, LIMITE_PARTE_LIBRO);
       } catch {
         throw new ErrorImportacion(NO_ES_EXCEL);
       }
@@ -48,37 +51,37 @@ function comoError(e: unknown): never {
 
 // The file's rows, each a list of cell texts.
 export async function leerArchivoClientes(bytes: Uint8Array, nombre: string): Promise<string[][]> {
-  let forma: 'libro' | 'csv';
+  let forma: string;
   try {
-    forma = reglas.formaArchivoClientes(nombre, esZip(bytes));
+    forma = nucleo.formaArchivoClientes(nombre, esZip(bytes));
   } catch (e) {
     comoError(e);
   }
-  if (forma === 'csv') return reglas.leerCsv(Array.from(bytes));
+  if (forma === 'csv') return nucleo.leerCsv(Array.from(bytes));
   const partes = await partesDeLibro(bytes);
   try {
-    return reglas.filasDeLibro(partes);
+    return nucleo.filasDeLibro(partes);
   } catch (e) {
     comoError(e);
   }
 }
 
 export function analizarImportacion(filas: string[][], contexto: ContextoImportacion): AnalisisImportacion {
-  return reglas.analizarImportacion(filas, contexto);
+  return nucleo.analizarImportacion(filas, contexto);
 }
 
 // What importar_clientes receives as p_filas.
 export function cargaDeImportacion(analisis: AnalisisImportacion): Record<string, string>[] {
-  return reglas.cargaDeImportacion(analisis);
+  return nucleo.cargaDeImportacion(analisis);
 }
 
-export const columnasImportacion = reglas.columnasImportacion;
+export const columnasImportacion = nucleo.columnasImportacion;
 
 // The two sheets of the template, and the workbook saved as plantilla_clientes.xlsx.
 export function plantillaClientes(): HojaXlsx[] {
-  return reglas.plantillaClientes();
+  return nucleo.plantillaClientes();
 }
 
 export function libroPlantillaClientes(): Uint8Array {
-  return libroXlsx(plantillaClientes());
+  return libroXlsx(plantillaClientes() as { nombre: string; encabezados: string[]; filas: string[][] }[]);
 }

@@ -2,7 +2,7 @@
 // archive's members back into backup data. The table members can be tens of megabytes,
 // so they are parsed here with the platform's JSON reader and only what each turned out to
 // be crosses into the rules module, which decides (revisarRespaldo).
-import { reglas, type MiembroTabla } from './reglas';
+import { nucleo, type MiembroTabla } from '../common/nucleo';
 
 export type FilaRespaldo = Record<string, unknown>;
 
@@ -13,8 +13,8 @@ export interface RespaldoLeido {
 
 export class ErrorRespaldo extends Error {}
 
-export const tablasRespaldo = reglas.tablasRespaldo;
-export const tablasOpcionales = reglas.tablasOpcionales;
+export const tablasRespaldo: readonly string[] = nucleo.tablasRespaldo;
+export const tablasOpcionales: readonly string[] = nucleo.tablasOpcionales;
 
 export function rutaDeTabla(tabla: string): string {
   return `tablas/${tabla}.json`;
@@ -27,7 +27,7 @@ export function miembrosDeRespaldo(
   tablas: Record<string, unknown[]>,
 ): { ruta: string; contenido: string }[] {
   return [
-    { ruta: 'manifiesto.json', contenido: reglas.manifiestoRespaldo(JSON.stringify(resumen)) },
+    { ruta: 'manifiesto.json', contenido: nucleo.manifiestoRespaldo(JSON.stringify(resumen)) },
     ...tablasRespaldo.map((t) => ({ ruta: rutaDeTabla(t), contenido: JSON.stringify(tablas[t] ?? []) })),
   ];
 }
@@ -58,7 +58,7 @@ export function leerRespaldo(miembros: Map<string, string>): RespaldoLeido {
   const textoManifiesto = miembros.get('manifiesto.json') ?? null;
   let manifiesto: Record<string, unknown>;
   try {
-    manifiesto = reglas.revisarRespaldo(textoManifiesto, formas);
+    manifiesto = nucleo.revisarRespaldo(textoManifiesto, formas) as Record<string, unknown>;
   } catch (e) {
     throw new ErrorRespaldo(e instanceof Error ? e.message : String(e));
   }

@@ -2,7 +2,7 @@
 // someone wrote is retried and then abandoned, one run at a time, the daily recency rule.
 import { describe, expect, test } from 'vitest';
 import { leerRespaldo } from './respaldo';
-import { ayerDe, generarRespaldo, guardarRespaldoEnPc, respaldoDelDia, type Dependencias } from './respaldoNube';
+import { generarRespaldo, guardarRespaldoEnPc, respaldoDelDia, type Dependencias } from './respaldoNube';
 import { leerZip } from './zip';
 
 interface Falso {
@@ -109,8 +109,4 @@ describe('respaldoDelDia', () => {
     expect(f.guardados).toHaveLength(guarda ? 1 : 0);
   });
 
-  test('yesterday across a month and a year', () => {
-    expect(ayerDe('2026-03-01')).toBe('2026-02-28');
-    expect(ayerDe('2027-01-01')).toBe('2026-12-31');
-  });
 });

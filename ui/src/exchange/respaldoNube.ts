@@ -3,7 +3,7 @@
 import { llamar, partesDelError } from '../common/datos/llamar';
 import { dentroDelEscritorio, invocar, puente } from '../common/puente';
 import { miembrosDeRespaldo, tablasRespaldo, type RespaldoLeido } from './respaldo';
-import { reglas } from './reglas';
+import { nucleo } from '../common/nucleo';
 import { escribirZip } from './zip';
 
 export const CONSERVAR = 30;
@@ -41,18 +41,14 @@ export class ErrorDeRespaldo extends Error {}
 
 // The host's bridge, outside an Android web view.
 export function respaldosEnPcDisponibles(): boolean {
-  if (!dentroDelEscritorio() || !puente()) return false;
-  return !/android/i.test(typeof navigator === 'undefined' ? '' : navigator.userAgent);
+  return nucleo.respaldosEnPcDisponibles(dentroDelEscritorio() && !!puente(), typeof navigator === 'undefined' ? '' : navigator.userAgent);
 }
-
-const sinConexion = (mensaje: string) => /fetch|network/i.test(mensaje);
 
 async function delServicio<T>(d: Dependencias, nombre: string, parametros: Record<string, unknown>): Promise<T> {
   try {
     return (await d.llamar(nombre, parametros)) as T;
   } catch (e) {
-    const { message } = partesDelError(e);
-    throw new ErrorDeRespaldo(sinConexion(message) ? 'Sin conexión: no se pudo sacar el respaldo.' : message);
+    throw new ErrorDeRespaldo(nucleo.mensajeErrorRespaldo(partesDelError(e).message || null));
   }
 }
 
@@ -86,9 +82,9 @@ export async function generarRespaldo(empresa: string, d: Dependencias = porOmis
     const tablas: Record<string, unknown[]> = {};
     for (const t of tablasRespaldo) tablas[t] = await leerTabla(d, empresa, t);
     const filas = Object.fromEntries(Object.entries(tablas).map(([t, v]) => [t, v.length]));
-    if (reglas.tablaIncompleta(resumen.conteos, filas) !== null) continue;
+    if (nucleo.tablaIncompleta(resumen.conteos, filas) !== null) continue;
     const bytes = await escribirZip(miembrosDeRespaldo(resumen, tablas));
-    return { nombre: reglas.nombreRespaldo(resumen.empresa.codigo, resumen.hoy), bytes, resumen };
+    return { nombre: nucleo.nombreRespaldo(resumen.empresa.codigo, resumen.hoy), bytes, resumen };
   }
   throw new ErrorDeRespaldo('Hubo movimientos mientras se respaldaba. Inténtalo de nuevo en un momento.');
 }
@@ -102,7 +98,7 @@ export function guardarRespaldoEnPc(empresa: string, codigo: string, d: Dependen
   const run = (async () => {
     const r = await generarRespaldo(empresa, d);
     return (await d.invocar('respaldo_guardar', {
-      negocio: reglas.claveNegocio(codigo),
+      negocio: nucleo.claveNegocio(codigo),
       nombre: r.nombre,
       datos: r.bytes,
       conservar: CONSERVAR,
@@ -118,22 +114,13 @@ export function guardarRespaldoEnPc(empresa: string, codigo: string, d: Dependen
 
 export async function listaRespaldos(codigo: string, d: Dependencias = porOmision): Promise<string[]> {
   if (!d.hayPc()) return [];
-  return (await d.invocar('respaldo_lista', { negocio: reglas.claveNegocio(codigo) })) as string[];
-}
-
-// Yesterday of a business date, as the recency rule counts it.
-export function ayerDe(hoy: string): string {
-  const t = new Date(`${hoy}T12:00:00Z`);
-  t.setUTCDate(t.getUTCDate() - 1);
-  return t.toISOString().slice(0, 10);
+  return (await d.invocar('respaldo_lista', { negocio: nucleo.claveNegocio(codigo) })) as string[];
 }
 
 // Stores a backup only when none of yesterday or today is on the PC.
 export async function respaldoDelDia(empresa: string, codigo: string, hoy: string, d: Dependencias = porOmision): Promise<boolean> {
   if (!d.hayPc()) return false;
-  const nombres = await listaRespaldos(codigo, d);
-  const ayer = ayerDe(hoy);
-  if (nombres.some((n) => (reglas.fechaDeRespaldo(n) ?? '') >= ayer)) return false;
+  if (nucleo.hayRespaldoReciente(await listaRespaldos(codigo, d), hoy)) return false;
   await guardarRespaldoEnPc(empresa, codigo, d);
   return true;
 }
@@ -151,8 +138,6 @@ export async function restaurarRespaldo(
       p_respaldo: { manifiesto: respaldo.manifiesto, tablas: respaldo.tablas },
     })) as ResultadoRestauracion;
   } catch (e) {
-    const partes = partesDelError(e);
-    if (sinConexion(partes.message)) throw new ErrorDeRespaldo('Sin conexión: no se restauró nada. Inténtalo de nuevo.');
-    throw e;
+    throw new ErrorDeRespaldo(nucleo.mensajeErrorRestauracion(partesDelError(e).message || null));
   }
 }

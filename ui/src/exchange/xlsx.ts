@@ -3,33 +3,48 @@
 import { toast } from 'sonner';
 
 import { invocar, dentroDelEscritorio } from '../common/puente';
-import { reglas, type CeldaXlsx, type HojaPreparada, type HojaXlsx } from './reglas';
+import { nucleo, type HojaPreparada, type HojaXlsx as HojaDelNucleo } from '../common/nucleo';
 import { zipAlmacenado } from './zip';
 
-export type { CeldaXlsx, HojaPreparada, HojaXlsx } from './reglas';
+export type { HojaPreparada } from '../common/nucleo';
 
-export const escaparXml = (texto: string): string => reglas.escaparXml(texto);
-export const letraColumna = (columna: number): string => reglas.letraColumna(columna);
+export type CeldaXlsx = number | string;
+
+// One sheet of data: the money positions and the title may be left out.
+export interface HojaXlsx {
+  nombre: string;
+  encabezados: string[];
+  filas: CeldaXlsx[][];
+  dinero?: number[];
+  titulo?: string | null;
+}
+
+function delNucleo(hoja: HojaXlsx): HojaDelNucleo {
+  return { nombre: hoja.nombre, encabezados: hoja.encabezados, filas: hoja.filas, dinero: hoja.dinero ?? [], titulo: hoja.titulo ?? null };
+}
+
+export const escaparXml = (texto: string): string => nucleo.escaparXml(texto);
+export const letraColumna = (columna: number): string => nucleo.letraColumna(columna);
 export const celdaTexto = (referencia: string, estilo: number, texto: string): string =>
-  reglas.celdaTexto(referencia, estilo, texto);
+  nucleo.celdaTexto(referencia, estilo, texto);
 export const celdaNumero = (referencia: string, estilo: number, numero: number): string =>
-  reglas.celdaNumero(referencia, estilo, numero);
-export const hojaTabla = (hoja: HojaXlsx): string => reglas.hojaTabla(hoja);
+  nucleo.celdaNumero(referencia, estilo, numero);
+export const hojaTabla = (hoja: HojaXlsx): string => nucleo.hojaTabla(delNucleo(hoja));
 
 // A valid sheet name not yet in `usados` (lower-cased names of the workbook), added to it.
 export function nombreHojaUnico(nombre: string | null | undefined, usados: Set<string>): string {
-  const elegido = reglas.nombreHojaUnico(nombre, [...usados]);
+  const elegido = nucleo.nombreHojaUnico(nombre ?? null, [...usados]);
   usados.add(elegido.toLocaleLowerCase('es'));
   return elegido;
 }
 
 // A workbook of prebuilt worksheets.
 export function paqueteXlsx(hojas: HojaPreparada[]): Uint8Array {
-  return zipAlmacenado(reglas.partesXlsx(hojas));
+  return zipAlmacenado(nucleo.partesXlsx(hojas));
 }
 
 export function libroXlsx(hojas: HojaXlsx[]): Uint8Array {
-  return zipAlmacenado(reglas.partesLibroXlsx(hojas));
+  return zipAlmacenado(nucleo.partesLibroXlsx(hojas.map(delNucleo)));
 }
 
 export function libroDeUnaHoja(

@@ -101,13 +101,10 @@ export async function escribirZip(miembros: MiembroZip[], momento: Date = new Da
   const preparados = await Promise.all(
     miembros.map(async (m): Promise<Preparado> => {
       const contenido = codificador.encode(m.contenido);
-      return {
-        nombre: codificador.encode(m.ruta),
-        metodo: 8,
-        crc: crc32(contenido),
-        tamano: contenido.length,
-        datos: await comprimir(contenido),
-      };
+      // Compression starts first: the platform's zlib works while the checksum is computed.
+      const comprimido = comprimir(contenido);
+      const crc = crc32(contenido);
+      return { nombre: codificador.encode(m.ruta), metodo: 8, crc, tamano: contenido.length, datos: await comprimido };
     }),
   );
   return ensamblar(preparados, hora, fecha);
@@ -201,12 +198,11 @@ export async function leerZip(bytes: Uint8Array): Promise<Map<string, string>> {
       return crc32(contenido) === e.crc ? contenido : danado(e.nombre);
     }),
   );
+  const problema = resultados.find((r): r is ErrorZip => r instanceof ErrorZip);
+  if (problema) throw problema;
+  if (roto) throw new ErrorZip('El zip está dañado.');
   const texto = new TextDecoder('utf-8');
   const miembros = new Map<string, string>();
-  resultados.forEach((r, i) => {
-    if (r instanceof ErrorZip) throw r;
-    miembros.set(entradas[i]!.nombre, texto.decode(r));
-  });
-  if (roto) throw new ErrorZip('El zip está dañado.');
+  resultados.forEach((r, i) => miembros.set(entradas[i]!.nombre, texto.decode(r as Uint8Array)));
   return miembros;
 }

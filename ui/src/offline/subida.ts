@@ -5,7 +5,7 @@
 import type { QueryClient } from '@tanstack/react-query';
 import { useCallback, useSyncExternalStore } from 'react';
 import { toast } from 'sonner';
-import type { PiezaDeFondo } from '../shell/fondo';
+import type { PiezaDeFondo } from '../common/fondo';
 import { leerCola, marcarCaptura, quitarCaptura, suscribirCola } from './cola';
 import { enLinea, esFallaDeConexion, suscribirConexion, textoDeError } from './conexion';
 import { aplicarCaptura, type ResultadoAplicar } from './nube';

@@ -6,6 +6,7 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { MemoryRouter } from 'react-router';
 import type { Session } from '@supabase/supabase-js';
 import { ProveedorTema } from '../common/tema';
+import { Aplicacion } from '../shell/Aplicacion';
 import { miembro, prepararDom } from '../shell/prueba-shell';
 import { PuertaAplicacion } from './PuertaAplicacion';
 import { ContextoSesionReact } from './sesion';
@@ -35,7 +36,7 @@ function mostrar(estado: Partial<ContextoSesion>) {
         <Tooltip.Provider>
           <MemoryRouter>
             <ContextoSesionReact.Provider value={valor}>
-              <PuertaAplicacion />
+              <PuertaAplicacion aplicacion={<Aplicacion />} />
             </ContextoSesionReact.Provider>
           </MemoryRouter>
         </Tooltip.Provider>

@@ -3,15 +3,15 @@ import { Boton } from '../common/ui/Boton';
 import { CargandoCentrado } from '../common/ui/Girador';
 import { Tarjeta } from '../common/ui/Tarjeta';
 import { MarcoAcceso } from './acceso/MarcoAcceso';
-import { Aplicacion } from '../shell/Aplicacion';
 import { NuevaContrasena } from './NuevaContrasena';
 import { PantallaAcceso } from './acceso/PantallaAcceso';
 import { ReregistroEquipo } from './ReregistroEquipo';
 import { SelectorEmpresa } from './SelectorEmpresa';
 import { useSesion } from './sesion';
 
-// Shows what the session allows, first match wins.
-export function PuertaAplicacion() {
+// Shows what the session allows, first match wins. The application itself comes from the
+// root (`aplicacion`), so the session never reaches up into the shell.
+export function PuertaAplicacion({ aplicacion }: { aplicacion: ReactNode }) {
   const { cargando, recuperando, sesion, error, membresias, actual, recargar, salir, avisoAcceso } = useSesion();
   if (cargando) return <CargandoCentrado etiqueta="Cargando" />;
   if (recuperando && sesion) return <NuevaContrasena />;
@@ -46,7 +46,7 @@ export function PuertaAplicacion() {
     return (
       <Fragment key={actual.empresa.id}>
         <ReregistroEquipo empresaId={actual.empresa.id} />
-        <Aplicacion />
+        {aplicacion}
       </Fragment>
     );
   }

@@ -64,9 +64,8 @@ export function tienePermiso(membresia: Membresia | null | undefined, clave: str
 }
 
 // The labels are the rules module's, shared with the service and the activity log.
-const etiquetas = nucleo as unknown as { etiquetasRol: Record<Rol, string>; etiquetasPermiso: Record<string, string> };
-export const etiquetasRol: Record<Rol, string> = etiquetas.etiquetasRol;
-export const etiquetasPermiso: Record<string, string> = etiquetas.etiquetasPermiso;
+export const etiquetasRol = nucleo.etiquetasRol as Record<Rol, string>;
+export const etiquetasPermiso: Record<string, string> = nucleo.etiquetasPermiso;
 
 // Reads the user's active memberships. The caller registers the device afterwards.
 export async function leerMembresias(cliente: SupabaseClient, usuarioId: string): Promise<Membresia[]> {

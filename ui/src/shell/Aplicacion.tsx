@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
 import { useLocation } from 'react-router';
+import { RecordatorioCorte } from '../cash/turno/RecordatorioCorte';
 import { useSesion } from '../session/sesion';
 import { BarraInferior } from './BarraInferior';
 import { BarraLateral } from './BarraLateral';
@@ -12,7 +13,8 @@ import { RutasDeLaAplicacion } from './Rutas';
 import { useAtajoBarraLateral, useBarraLateral, useVentanaAngosta } from './barraLateral';
 
 // The shell for the current business (side bar or bottom bar, header, the notice slot, routed
-// screen and the background pieces); PuertaAplicacion mounts it afresh for each business.
+// screen and the background pieces); the root hands it to PuertaAplicacion, which mounts it
+// afresh for each business.
 export function Aplicacion() {
   const { actual: miembro } = useSesion();
   const { pathname } = useLocation();
@@ -47,6 +49,7 @@ export function Aplicacion() {
       </div>
       {angosta && <HojaMas miembro={miembro} actual={actual} abierta={hojaAbierta} alCambiar={setHojaAbierta} />}
       <PiezasDeFondo />
+      <RecordatorioCorte />
     </div>
   );
 }

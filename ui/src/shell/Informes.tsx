@@ -1,6 +1,8 @@
 import * as Tabs from '@radix-ui/react-tabs';
 import { useSearchParams } from 'react-router';
-import { EnConstruccion } from './Avisos';
+import { ListaCortes } from '../cash/turno/ListaCortes';
+import { PestanaReporte } from '../reports/PestanaReporte';
+import { PestanaSemana } from '../reports/PestanaSemana';
 
 // The reports module: its tabs are chosen by the query parameter "ver" (switching tabs
 // replaces the history entry, so Back leaves the module).
@@ -47,7 +49,7 @@ export function PantallaInformes() {
       </Tabs.List>
       {PESTANAS_INFORMES.map((p) => (
         <Tabs.Content key={p.clave} value={p.clave} className="focus-visible:outline-none">
-          <EnConstruccion modulo={{ titulo: p.titulo }} />
+          {p.clave === 'semana' ? <PestanaSemana /> : p.clave === 'reporte' ? <PestanaReporte /> : <ListaCortes />}
         </Tabs.Content>
       ))}
     </Tabs.Root>

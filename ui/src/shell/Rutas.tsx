@@ -4,11 +4,14 @@ import { PantallaAdministracion } from '../admin/PantallaAdministracion';
 import { useSesion } from '../session/sesion';
 import { EnConstruccion, SoloAdministrador } from './Avisos';
 import { PantallaClientes } from '../clients/pantalla/PantallaClientes';
+import { PantallaAtrasados } from '../collection/atrasados/PantallaAtrasados';
+import { Dashboard } from '../reports/Dashboard';
 import { PantallaExportar } from '../exchange/PantallaExportar';
 import { PantallaImportar } from '../exchange/PantallaImportar';
 import { PantallaInformes } from './Informes';
 import { modulo, type ClaveModulo } from './modulos';
-import { DialogoImpresion } from '../tickets/DialogoImpresion';
+import { PantallaCaja } from '../cash/caja/PantallaCaja';
+import { PantallaTurno } from '../cash/turno/PantallaTurno';
 
 const enConstruccion = (clave: ClaveModulo) => <EnConstruccion modulo={modulo(clave)} />;
 
@@ -18,35 +21,23 @@ function SoloParaAdministrador({ aviso, children }: { aviso: string; children: R
   return actual?.rol === 'administrador' ? children : <SoloAdministrador aviso={aviso} />;
 }
 
-// Until the shift screen is built, its route already offers this computer's ticket settings.
-function TurnoEnConstruccion() {
-  return (
-    <>
-      <div className="flex justify-end px-4 pt-4 md:px-6">
-        <DialogoImpresion />
-      </div>
-      {enConstruccion('turno')}
-    </>
-  );
-}
-
 // Every screen route renders inside the shell; the modules replace their notice with their
 // screen as they are built.
 export function RutasDeLaAplicacion() {
   return (
     <Routes>
-      <Route path="/" element={enConstruccion('dashboard')} />
+      <Route path="/" element={<Dashboard />} />
       <Route path="/cobranza" element={enConstruccion('cobranza')} />
       <Route path="/cobranza/:id" element={enConstruccion('cobranza')} />
-      <Route path="/atrasados" element={enConstruccion('atrasados')} />
+      <Route path="/atrasados" element={<PantallaAtrasados />} />
       <Route path="/tablero" element={<Navigate to="/atrasados" replace />} />
-      <Route path="/turno" element={<TurnoEnConstruccion />} />
+      <Route path="/turno" element={<PantallaTurno />} />
       <Route path="/clientes" element={<PantallaClientes />} />
       <Route path="/clientes/:id" element={<PantallaClientes />} />
       <Route path="/historiales" element={enConstruccion('historiales')} />
       <Route path="/historiales/:id" element={enConstruccion('historiales')} />
       <Route path="/informes" element={<PantallaInformes />} />
-      <Route path="/caja" element={enConstruccion('caja')} />
+      <Route path="/caja" element={<PantallaCaja />} />
       <Route
         path="/importar"
         element={<SoloParaAdministrador aviso="Importar es solo para el administrador del negocio."><PantallaImportar /></SoloParaAdministrador>}

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } fro
 import { toast } from 'sonner';
 import { puente } from '../../common/puente';
 import { versionInstalada } from '../../session/equipo';
-import { ContextoActualizacion, type BusquedaDeActualizacion } from '../../shell/actualizacion';
+import { ContextoActualizacion, type BusquedaDeActualizacion } from '../../common/actualizacion';
 import { reglas, type VersionPublicada } from '../reglas';
 import { DialogoActualizacion } from './DialogoActualizacion';
 import { consultarVersionPublicada } from './version';

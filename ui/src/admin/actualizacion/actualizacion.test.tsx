@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { Toaster } from 'sonner';
-import { useBusquedaDeActualizacion } from '../../shell/actualizacion';
+import { useBusquedaDeActualizacion } from '../../common/actualizacion';
 import type { VersionPublicada } from '../reglas';
 import { DialogoActualizacion } from './DialogoActualizacion';
 import { ProveedorActualizacion } from './ProveedorActualizacion';

@@ -10,6 +10,8 @@ import type { Ajustes } from '../api';
 import { textoDeError, useAjustes, useGuardarAjustes } from '../datos';
 import { Cargando, Selector, TarjetaAdmin, diasParaElegir } from '../piezas';
 import { reglas } from '../reglas';
+import { TarjetaRecordatorios } from '../recordatorios/TarjetaRecordatorios';
+import { DialogoImpresion } from '../../tickets/DialogoImpresion';
 
 export const MAXIMO_FORMAS = 10;
 
@@ -103,11 +105,7 @@ function EditorFormas({ formas, alCambiar, bloqueado }: { formas: string[]; alCa
 // The daily reminders card of this device lives in ./recordatorios (the reminders module):
 // it takes this place in the tab, with the ticket-printing settings button in its row.
 function LugarDeRecordatorios() {
-  return (
-    <TarjetaAdmin titulo="Recordatorios diarios en este dispositivo">
-      <p className="text-sm text-texto-2">Pronto podrás elegir aquí los avisos de este dispositivo.</p>
-    </TarjetaAdmin>
-  );
+  return <TarjetaRecordatorios extra={<DialogoImpresion />} />;
 }
 
 export function PestanaCobranza() {

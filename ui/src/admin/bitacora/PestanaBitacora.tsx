@@ -1,31 +1,18 @@
-import { useInfiniteQuery, useQuery } from '@tanstack/react-query';
+import { useInfiniteQuery } from '@tanstack/react-query';
 import { useMemo, useState } from 'react';
 import { Link } from 'react-router';
 import { Alerta } from '../../common/ui/Alerta';
 import { Boton } from '../../common/ui/Boton';
 import { Campo } from '../../common/ui/Campo';
-import { clienteNube } from '../../session/nube';
+import { useClientes } from '../../clients/api/consultas';
 import { useSesion } from '../../session/sesion';
-import { useVentanaAngosta } from '../../shell/barraLateral';
+import { useVentanaAngosta } from '../../common/barraLateral';
 import { cargarBitacora, FILAS_POR_PAGINA_BITACORA, type FilaBitacora, type FiltroBitacora } from '../api';
 import { clavesAdmin, textoDeError, useEmpresaActual } from '../datos';
 import { Cargando, Selector, instanteEnZona } from '../piezas';
 import { reglas } from '../reglas';
 
 const SIN_FILTRO: FiltroBitacora = { desde: null, hasta: null, usuario: null, cliente: null };
-
-// The client list feeds the client filter's suggestions.
-function useSugerenciasDeClientes(empresa: string) {
-  return useQuery({
-    queryKey: ['clientes', empresa, 'sugerencias-bitacora'],
-    queryFn: async () => {
-      const { data, error } = await clienteNube().from('clientes').select('id,nombre').eq('empresa_id', empresa).order('id');
-      if (error) throw error;
-      return (data ?? []) as { id: number; nombre: string }[];
-    },
-    enabled: !!empresa,
-  });
-}
 
 function Cambios({ fila }: { fila: FilaBitacora }) {
   const cambios = reglas.cambiosBitacora(fila.antes ?? null, fila.despues ?? null);
@@ -64,7 +51,8 @@ export function PestanaBitacora() {
   const angosta = useVentanaAngosta();
   const [filtro, setFiltro] = useState<FiltroBitacora>(SIN_FILTRO);
   const [textoCliente, setTextoCliente] = useState('');
-  const clientes = useSugerenciasDeClientes(empresa);
+  // The client list feeds the client filter's suggestions.
+  const clientes = useClientes(empresa);
   const consulta = useInfiniteQuery({
     queryKey: clavesAdmin.bitacora(empresa, filtro),
     queryFn: ({ pageParam }) => cargarBitacora(empresa, filtro, pageParam),

@@ -2,6 +2,7 @@ import { useQueryClient } from '@tanstack/react-query';
 import { Pencil, Plus, Trash2 } from 'lucide-react';
 import { useState, type FormEvent } from 'react';
 import { toast } from 'sonner';
+import { claves } from '../../common/datos/claves';
 import { Paginador } from '../../common/Paginador';
 import { paginar } from '../../common/paginar';
 import { Alerta } from '../../common/ui/Alerta';
@@ -31,7 +32,8 @@ export function PestanaClasificaciones({ confirmar = (t: string) => window.confi
   // This list, every cached list of classifications and every cached client list.
   const recargar = async () => {
     await cache.invalidateQueries({ queryKey: clavesAdmin.clasificaciones(empresa) });
-    await cache.invalidateQueries({ predicate: (q) => (q.queryKey[0] === 'clasificaciones' || q.queryKey[0] === 'clientes') && q.queryKey[1] === empresa });
+    await cache.invalidateQueries({ queryKey: claves.clasificaciones(empresa) });
+    await cache.invalidateQueries({ queryKey: claves.clientes(empresa) });
   };
   const operar = async (accion: () => Promise<unknown>, exito: string) => {
     setOcupado(true);

@@ -9,7 +9,7 @@ import { Boton } from '../../common/ui/Boton';
 import { Girador } from '../../common/ui/Girador';
 import { nombreDeEmpresa } from '../../session/membresias';
 import { useSesion } from '../../session/sesion';
-import { useVentanaAngosta } from '../../shell/barraLateral';
+import { useVentanaAngosta } from '../../common/barraLateral';
 import { consultarVersionPublicada } from '../actualizacion/version';
 import { revocarInvitacion, type Invitacion, type Miembro } from '../api';
 import { clavesAdmin, textoDeError, useEmpresaActual, useInvitaciones, useUsuarios } from '../datos';
@@ -72,6 +72,7 @@ function CodigosPendientes({ negocio }: { negocio: string }) {
       toast.success(`Código ${inv.codigo} eliminado.`);
     } catch (e) {
       toast.error(textoDeError(e, 'No se pudo eliminar el código.'));
+      void cache.invalidateQueries({ queryKey: clavesAdmin.invitaciones(empresa) });
     } finally {
       setBorrando(null);
     }

@@ -36,6 +36,8 @@ export function DialogoGenerarCodigo({ negocio, alCerrar }: { negocio: string; a
       setListo(inv);
     } catch (e) {
       setError(textoDeError(e, 'No se pudo generar el código.'));
+      // The answer may have been lost after the code was made: the list is read again.
+      void cache.invalidateQueries({ queryKey: clavesAdmin.invitaciones(empresa) });
     } finally {
       setEnviando(false);
     }
@@ -121,6 +123,7 @@ export function DialogoNuevoUsuario({ codigo, catalogo, alCerrar }: { codigo: st
       alCerrar();
     } catch (x) {
       setError(textoDeError(x, 'No se pudo crear el usuario.'));
+      void cache.invalidateQueries({ queryKey: clavesAdmin.usuarios(empresa) });
     } finally {
       setEnviando(false);
     }
@@ -186,6 +189,7 @@ export function DialogoEditarMiembro({ miembro, catalogo, alCerrar }: { miembro:
       alCerrar();
     } catch (x) {
       setError(textoDeError(x, 'No se pudo guardar el usuario.'));
+      void cache.invalidateQueries({ queryKey: clavesAdmin.usuarios(empresa) });
     } finally {
       setEnviando(false);
     }

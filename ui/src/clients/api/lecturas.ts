@@ -15,7 +15,7 @@ export const LIMITE_CLIENTES = 5000;
 export const CLIENTE_INEXISTENTE = 'El cliente ya no existe.';
 
 function fallo(error: { code?: string | null; message?: string | null }, mensaje: string): Error {
-  return new Error(reglasDeDatos.traducirErrorCliente(error, mensaje));
+  return new Error(reglasDeDatos.traducirErrorCliente({ code: error.code ?? '', message: error.message ?? '' }, mensaje));
 }
 
 // Each read is tried once: the read cache decides about repeating it. A transport failure that

@@ -11,7 +11,7 @@ import { Dialogo } from '../../common/ui/Dialogo';
 import { tienePermiso } from '../../session/membresias';
 import type { Membresia } from '../../session/tipos';
 import { useClasificaciones } from '../api/consultas';
-import { reglas, type FormularioCredito as Credito, type FormularioDatosCliente as Datos } from '../reglas';
+import { reglas, valorDe, type FormularioCredito as Credito, type FormularioDatosCliente as Datos } from '../reglas';
 import { FormularioCredito } from './FormularioCredito';
 import { FormularioDatosCliente } from './FormularioDatosCliente';
 import { Selector } from './piezas';
@@ -76,8 +76,8 @@ function Contenido({ miembro, alCambiar, alCrear, alEnviar }: Props & { alEnviar
       const e = reglas.comprobarAbonoInicial(credito, abono, empresa.diaCobro, hoy);
       if (e) return setError(e);
     }
-    const p_datos = d.valor!;
-    const p_credito = k.valor!;
+    const p_datos = valorDe(d);
+    const p_credito = valorDe(k);
     const p_clasificacion = (p_datos.clasificacion_id as number | null) ?? null;
     const recargar = [claves.clientes(empresa.id), claves.atrasados(empresa.id), claves.dashboard(empresa.id), claves.turno(empresa.id), claves.finanzas(empresa.id)];
     const r = (await ejecutor.ejecutar(

@@ -9,7 +9,8 @@ import { tienePermiso } from '../../session/membresias';
 import type { Membresia } from '../../session/tipos';
 import { useClasificaciones } from '../api/consultas';
 import type { Expediente } from '../api/tipos';
-import { reglas, type FormularioDatosCliente as Datos } from '../reglas';
+import { reglas, valorDe, type FormularioDatosCliente as Datos } from '../reglas';
+import { FotosDe } from '../fotos/TarjetaFoto';
 import { FormularioDatosCliente } from './FormularioDatosCliente';
 
 export function EdicionCliente({ expediente, miembro, listo }: { expediente: Expediente; miembro: Membresia; listo(): void }) {
@@ -25,7 +26,7 @@ export function EdicionCliente({ expediente, miembro, listo }: { expediente: Exp
     setError(null);
     const d = reglas.leerDatosCliente(datos);
     if (d.error) return setError(d.error);
-    const p_datos = reglas.datosConFotos(d.valor!, cliente);
+    const p_datos = reglas.datosConFotos(valorDe(d), cliente) as Record<string, unknown>;
     const r = await ejecutor.ejecutar(
       (s) =>
         llamar('clientes_actualizar_datos', {
@@ -47,7 +48,14 @@ export function EdicionCliente({ expediente, miembro, listo }: { expediente: Exp
         alCambiar={setDatos}
         clasificaciones={clasificaciones.data ?? []}
         deshabilitado={!puede || ejecutor.bloqueado}
-        fotosAval={cliente.tieneAval ? undefined : <p className="text-xs text-texto-2">Guarda los datos del aval para poder agregar su INE.</p>}
+        fotosCliente={<FotosDe miembro={miembro} cliente={cliente} delAval={false} editable={puede} />}
+        fotosAval={
+          cliente.tieneAval ? (
+            <FotosDe miembro={miembro} cliente={cliente} delAval editable={puede} />
+          ) : (
+            <p className="text-xs text-texto-2">Guarda los datos del aval para poder agregar su INE.</p>
+          )
+        }
       />
       {puede ? (
         <PieDeOperacion ejecutor={ejecutor} error={error} texto="Guardar datos" alEnviar={() => void guardar()} alReleer={listo} />

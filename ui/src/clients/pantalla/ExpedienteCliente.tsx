@@ -29,33 +29,47 @@ interface Props {
   miembro: Membresia;
   id: number;
   alVolver(): void;
+  // Opened from another screen: the back action is shown on wide windows too.
+  conRegreso?: boolean;
   piezas?: PiezasExpediente;
 }
 
-export function ExpedienteCliente({ miembro, id, alVolver, piezas = {} }: Props) {
+export function ExpedienteCliente({ miembro, id, alVolver, conRegreso = false, piezas = {} }: Props) {
   const consulta = useExpediente(miembro.empresa.id, id);
   if (consulta.isPending) return <CargandoCentrado etiqueta="Cargando expediente" />;
   if (consulta.isError) {
     const texto = consulta.error.message === CLIENTE_INEXISTENTE ? 'No se encontró el cliente.' : consulta.error.message;
     return (
       <div className="flex flex-col gap-3 p-4">
-        <BotonVolver alVolver={alVolver} />
+        <BotonVolver alVolver={alVolver} siempre={conRegreso} />
         <Alerta texto={texto} />
       </div>
     );
   }
-  return <Contenido expediente={consulta.data} miembro={miembro} alVolver={alVolver} piezas={piezas} />;
+  return <Contenido expediente={consulta.data} miembro={miembro} alVolver={alVolver} conRegreso={conRegreso} piezas={piezas} />;
 }
 
-function BotonVolver({ alVolver }: { alVolver(): void }) {
+function BotonVolver({ alVolver, siempre }: { alVolver(): void; siempre: boolean }) {
   return (
-    <Boton variante="fantasma" className="h-8 self-start px-2 md:hidden" icono={<ArrowLeft className="size-4" aria-hidden />} onClick={alVolver}>
-      Clientes
+    <Boton variante="fantasma" className={`h-8 self-start px-2 ${siempre ? '' : 'md:hidden'}`} icono={<ArrowLeft className="size-4" aria-hidden />} onClick={alVolver}>
+      {siempre ? 'Volver' : 'Clientes'}
     </Boton>
   );
 }
 
-function Contenido({ expediente, miembro, alVolver, piezas }: { expediente: Expediente; miembro: Membresia; alVolver(): void; piezas: PiezasExpediente }) {
+function Contenido({
+  expediente,
+  miembro,
+  alVolver,
+  conRegreso,
+  piezas,
+}: {
+  expediente: Expediente;
+  miembro: Membresia;
+  alVolver(): void;
+  conRegreso: boolean;
+  piezas: PiezasExpediente;
+}) {
   const { cliente } = expediente;
   const empresa = miembro.empresa;
   const [editando, setEditando] = useState(false);
@@ -77,7 +91,7 @@ function Contenido({ expediente, miembro, alVolver, piezas }: { expediente: Expe
 
   return (
     <div className="flex flex-col gap-4 p-4 md:p-6">
-      <BotonVolver alVolver={alVolver} />
+      <BotonVolver alVolver={alVolver} siempre={conRegreso} />
       <header className="flex flex-col gap-3">
         <div className="flex flex-wrap items-start justify-between gap-3">
           <div className="min-w-0">

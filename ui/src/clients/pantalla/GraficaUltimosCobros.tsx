@@ -6,7 +6,7 @@ import { reglas } from '../reglas';
 
 const ALTO = 128;
 
-const colorDe = { pago: 'bg-exito', bajo: 'bg-aviso', falta: 'bg-peligro' } as const;
+const colorDe: Record<string, string> = { pago: 'bg-exito', bajo: 'bg-aviso', falta: 'bg-peligro' };
 
 export function GraficaUltimosCobros({
   ultimos,

@@ -2,7 +2,7 @@
 // and order for "Buró" and "Liquidados", and rows virtualised so thousands scroll smoothly.
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { Plus, Search } from 'lucide-react';
-import { useDeferredValue, useMemo, useRef, useState } from 'react';
+import { useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
 import { Link } from 'react-router';
 import { Alerta } from '../../common/ui/Alerta';
 import { Boton } from '../../common/ui/Boton';
@@ -45,7 +45,11 @@ export function ListaClientes({ empresa, elegido, puedeCrear, alCrear }: Props) 
   // The list is handed to the rules module once per read; each keystroke sends only its text.
   const guardada = useMemo(() => {
     if (!clientes.data) return null;
-    reglas.fijarListaDeBusqueda(LISTA, clientes.data);
+    // Only the fields the search reads cross into the module (the reader leaves the rest empty).
+    reglas.fijarListaDeBusqueda(
+      LISTA,
+      clientes.data.map(({ id, nombre, estadoCredito }) => ({ id, nombre, estadoCredito }) as ClienteResumen),
+    );
     return clientes.data;
   }, [clientes.data]);
 
@@ -133,6 +137,11 @@ function FilasVirtuales({ filas, elegido }: { filas: Fila[]; elegido: number | n
     overscan: 8,
     getItemKey: (i) => filas[i].cliente.id,
   });
+  // A file opened from elsewhere (or a filter change) keeps the chosen client in sight.
+  const posicion = elegido === null ? -1 : filas.findIndex((f) => f.cliente.id === elegido);
+  useEffect(() => {
+    if (posicion >= 0) virtual.scrollToIndex(posicion, { align: 'auto' });
+  }, [posicion, virtual]);
   return (
     <div ref={contenedor} className="min-h-0 flex-1 overflow-y-auto" data-testid="lista-clientes">
       <ul aria-label="Clientes" style={{ height: virtual.getTotalSize(), position: 'relative' }}>

@@ -29,7 +29,7 @@ export function PantallaClientes() {
       </section>
       <section aria-label="Expediente del cliente" className={`${elegido ? 'flex' : 'hidden md:flex'} min-w-0 flex-1 flex-col overflow-y-auto`}>
         {elegido ? (
-          <ExpedienteCliente key={elegido} miembro={actual} id={elegido} alVolver={volver} piezas={piezas.expediente} />
+          <ExpedienteCliente key={elegido} miembro={actual} id={elegido} alVolver={volver} conRegreso={Boolean(state?.volver)} piezas={piezas.expediente} />
         ) : (
           <p className="m-auto max-w-xs p-6 text-center text-sm text-texto-2">Elige un cliente de la lista para ver su expediente.</p>
         )}

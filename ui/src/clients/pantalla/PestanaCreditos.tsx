@@ -43,7 +43,7 @@ export function PestanaCreditos({ disposiciones, accion }: { disposiciones: Disp
             {c.cancelada && (
               <div className="mt-2 text-xs text-texto-2">
                 <p>No suma al capital entregado ni a ajustes/descuentos.</p>
-                {d.motivoCancelacion && <p className="mt-0.5">{d.motivoCancelacion}</p>}
+                {c.motivoCancelacion && <p className="mt-0.5">{c.motivoCancelacion}</p>}
               </div>
             )}
             {accion?.(d)}

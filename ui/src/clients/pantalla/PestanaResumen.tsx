@@ -69,7 +69,7 @@ function TarjetaRitmo({ ritmo }: { ritmo: RitmoRecuperacion }) {
   const titulo = ritmo.estado === 'Atencion' ? 'ATENCIÓN' : ritmo.estado.toUpperCase();
   const color = tonoRitmo[ritmo.estado] ?? 'text-texto-2';
   const sinPlazo = ritmo.estado === 'Sin plazo';
-  const porcentaje = ritmo.esperado > 0 ? Math.min(100, Math.max(0, Math.round((ritmo.recuperado / ritmo.esperado) * 100))) : null;
+  const porcentaje = reglas.avanceDelRitmo(ritmo.esperado, ritmo.recuperado);
   return (
     <Tarjeta className="p-4">
       <div className="flex items-baseline justify-between gap-2">

@@ -171,4 +171,29 @@ describe.skipIf(!hayServicio)('ejecutorOperacion', () => {
     await e2.ejecutar((s) => llamar('clientes_liquidar', { p_solicitud: s, p_empresa: admin.empresa, p_cliente: 1 }, caido));
     expect(e2.estado).toMatchObject({ error: RESPUESTA_PERDIDA, incierto: true });
   });
+
+  it('descartar: tras una negativa que descarta, o al cambiar los datos, la próxima es otra solicitud; incierto no se descarta', async () => {
+    const cache = new QueryClient();
+    const ejecutor = crearEjecutor({ cache });
+    enviados.length = 0;
+    await ejecutor.ejecutar(alta(admin.empresa, ' '), { alFallar: 'descartar' });
+    expect(ejecutor.estado).toMatchObject({ error: 'El nombre no puede estar vacío.', solicitud: null });
+    await ejecutor.ejecutar(alta(admin.empresa, ' '));
+    const conservada = ejecutor.estado.solicitud;
+    expect(conservada).not.toBeNull();
+    expect(enviados[1].p_solicitud).not.toBe(enviados[0].p_solicitud);
+    ejecutor.descartar();
+    expect(ejecutor.estado.solicitud).toBeNull();
+    await ejecutor.ejecutar(alta(admin.empresa, ' '));
+    expect(enviados[2].p_solicitud).not.toBe(conservada);
+
+    perderRespuesta = true;
+    await ejecutor.ejecutar(alta(admin.empresa, 'Prueba Descartar'));
+    const incierta = ejecutor.estado.solicitud;
+    ejecutor.descartar();
+    expect(ejecutor.estado).toMatchObject({ incierto: true, solicitud: incierta });
+    await ejecutor.reintentar();
+    expect(enviados[4].p_solicitud).toBe(incierta);
+    expect(await contar('Prueba Descartar')).toBe(1);
+  });
 });

@@ -19,6 +19,11 @@ export interface OpcionesOperacion<R> {
   recargar?: readonly ClaveDeVista[];
   // A success notice, or how to word one from the answer.
   exito?: string | ((resultado: R) => string);
+  // How a definite failure is worded (traducirErrorCliente when not given).
+  traducir?: (error: { code: string; message: string }, mensaje: string) => string;
+  // After a definite failure, keep the request (a second press repeats it) or give it up so
+  // the next press is a new request.
+  alFallar?: 'conservar' | 'descartar';
 }
 
 export interface EstadoEjecutor {
@@ -40,6 +45,8 @@ export interface Ejecutor {
   reintentar(): Promise<unknown>;
   // Gives up an uncertain request after reading its views again; the next run is a new request.
   releer(): Promise<void>;
+  // Gives up a kept request that is not uncertain (the user changed what it would send).
+  descartar(): void;
 }
 
 export interface Dependencias {
@@ -87,8 +94,10 @@ export function crearEjecutor(dependencias: Dependencias): Ejecutor {
       if (reglasDeDatos.respuestaPerdida(partes.message)) {
         fijar({ incierto: true, error: RESPUESTA_PERDIDA });
       } else {
-        const texto = reglasDeDatos.traducirErrorCliente(partes, opciones.mensaje ?? SIN_MENSAJE);
-        fijar({ error: texto || SIN_MENSAJE });
+        const traducir = opciones.traducir ?? reglasDeDatos.traducirErrorCliente;
+        const texto = traducir(partes, opciones.mensaje ?? SIN_MENSAJE);
+        if (opciones.alFallar === 'descartar') pendiente = null;
+        fijar({ error: texto || SIN_MENSAJE, ...(opciones.alFallar === 'descartar' ? { solicitud: null } : {}) });
       }
       return undefined;
     } finally {
@@ -108,6 +117,11 @@ export function crearEjecutor(dependencias: Dependencias): Ejecutor {
     reintentar() {
       if (!pendiente) return Promise.resolve(undefined);
       return correr(pendiente.llamada, pendiente.opciones);
+    },
+    descartar() {
+      if (estado.incierto || estado.enviando) return;
+      pendiente = null;
+      if (estado.solicitud) fijar({ solicitud: null });
     },
     async releer() {
       if (estado.enviando) return;

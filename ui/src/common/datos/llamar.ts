@@ -3,7 +3,7 @@
 // a procedure that does not exist or with a parameter it does not take fails the type check.
 import type { SupabaseClient } from '@supabase/supabase-js';
 import type { Procedimientos } from '../../generado/procedimientos';
-import { clienteNube } from '../../session/nube';
+import { clienteNube } from '../sesion/nube';
 
 export type NombreProcedimiento = keyof Procedimientos;
 export type ParametrosDe<N extends NombreProcedimiento> = Procedimientos[N];

@@ -8,6 +8,7 @@ export interface EjecutorOperacion extends EstadoEjecutor {
   ejecutar: Ejecutor['ejecutar'];
   reintentar: Ejecutor['reintentar'];
   releer: Ejecutor['releer'];
+  descartar: Ejecutor['descartar'];
   // Inputs are locked while sending and while the answer of the last request is unknown.
   bloqueado: boolean;
 }
@@ -22,5 +23,6 @@ export function useEjecutorOperacion(): EjecutorOperacion {
     ejecutar: ejecutor.ejecutar,
     reintentar: ejecutor.reintentar,
     releer: ejecutor.releer,
+    descartar: ejecutor.descartar,
   };
 }
