@@ -7,11 +7,12 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { abrirNavegador, capturar } from './navegador.mjs';
-import { entrarDirecto, iniciarServicio, raiz } from './servicio.mjs';
+import { codigoDelCorreo, entrarDirecto, iniciarServicio, raiz } from './servicio.mjs';
 
 let servicio;
 let navegador;
 let nucleo;
+let respaldoZip;
 
 const ANCHA = { width: 1280, height: 800 };
 const ANGOSTA = { width: 390, height: 844 };
@@ -27,7 +28,7 @@ after(async () => {
   await servicio?.detener();
 });
 
-async function entrarAdministrador(vista = ANCHA, tema = 'light') {
+async function entrarAdministrador(vista = ANCHA, tema = 'light', correo = 'admin@demo.example', contrasena = 'demo1234') {
   const contexto = await navegador.newContext({ viewport: vista, locale: 'es-MX', acceptDownloads: true });
   await contexto.addInitScript((t) => localStorage.setItem('tandara-tema', t), tema);
   const p = await contexto.newPage();
@@ -36,8 +37,8 @@ async function entrarAdministrador(vista = ANCHA, tema = 'light') {
   await p.goto(servicio.url);
   await p.getByRole('button', { name: 'Ya tengo cuenta' }).click();
   await p.getByRole('tab', { name: 'Administrador' }).click();
-  await p.getByLabel('Correo electrónico').fill('admin@demo.example');
-  await p.getByLabel('Contraseña', { exact: true }).fill('demo1234');
+  await p.getByLabel('Correo electrónico').fill(correo);
+  await p.getByLabel('Contraseña', { exact: true }).fill(contrasena);
   await p.getByRole('button', { name: 'Entrar' }).click();
   await p.getByRole('banner').getByRole('heading', { level: 1 }).waitFor({ timeout: 15_000 });
   return { p, errores, contexto };
@@ -134,11 +135,54 @@ describe('intercambio', { concurrency: false }, () => {
     assert.match(zip.suggestedFilename(), /^respaldo_demo_\d{4}-\d{2}-\d{2}\.zip$/);
     const bytes = readFileSync(await zip.path());
     assert.equal(bytes.subarray(0, 2).toString(), 'PK');
+    respaldoZip = { nombre: zip.suggestedFilename(), bytes };
     // The archive names its manifest and every table.
     const texto = bytes.toString('latin1');
     for (const t of nucleo.tablasRespaldo) assert.ok(texto.includes(`tablas/${t}.json`), t);
     assert.ok(texto.includes('manifiesto.json'));
     await mirar(p, 'intercambio-exportar-ancha-claro');
+    assert.deepEqual(errores, []);
+    await contexto.close();
+  });
+
+  test('restaurar: el respaldo .zip de la demostración en un negocio nuevo, todo a la vez', async () => {
+    assert.ok(respaldoZip, 'el recorrido de exportar descargó el respaldo');
+    // A new business, made the way the sign-up makes it.
+    const correo = 'nuevo@ejemplo.mx';
+    const contrasena = 'secreta-nueva-1';
+    const h = { apikey: servicio.clave, 'content-type': 'application/json' };
+    await fetch(`${servicio.url}/auth/v1/otp`, { method: 'POST', headers: h, body: JSON.stringify({ email: correo, create_user: true }) });
+    const codigo = await codigoDelCorreo(servicio, correo);
+    const v = await (await fetch(`${servicio.url}/auth/v1/verify`, { method: 'POST', headers: h, body: JSON.stringify({ type: 'email', email: correo, token: codigo }) })).json();
+    const creada = await fetch(`${servicio.url}/functions/v1/usuarios`, {
+      method: 'POST',
+      headers: { ...h, authorization: `Bearer ${v.access_token}` },
+      body: JSON.stringify({ accion: 'crear_empresa', nombre_dueno: 'Dueña Nueva', nombre_empresa: 'Préstamos Nuevos', contrasena }),
+    });
+    assert.equal(creada.status, 200, await creada.clone().text());
+
+    const { p, errores, contexto } = await entrarAdministrador(ANCHA, 'light', correo, contrasena);
+    await irA(p, '/importar');
+    const tarjeta = p.getByRole('heading', { name: 'Restaurar un respaldo' });
+    await tarjeta.waitFor();
+    await p.getByLabel('Archivo de respaldo').setInputFiles({ name: respaldoZip.nombre, mimeType: 'application/zip', buffer: respaldoZip.bytes });
+    await p.getByText(`(${respaldoZip.nombre}).`, { exact: false }).waitFor();
+    await mirar(p, 'intercambio-restaurar-ancha-claro');
+    await p.getByRole('button', { name: 'Restaurar en Préstamos Nuevos' }).click();
+    const listo = p.getByRole('status').filter({ hasText: 'Listo: se restauraron' });
+    await listo.waitFor({ timeout: 20_000 });
+
+    const demo = await entrarDirecto(servicio, 'admin@demo.example', 'demo1234');
+    const nuevo = await entrarDirecto(servicio, correo, nucleo.contrasenaParaServicio(contrasena));
+    const saldos = async (token) => {
+      const r = await fetch(`${servicio.url}/rest/v1/clientes?select=id,nombre,saldo_actual,estado_credito&order=id`, { headers: { apikey: servicio.clave, authorization: `Bearer ${token}` } });
+      return r.json();
+    };
+    const antes = await saldos(demo);
+    assert.deepEqual(await saldos(nuevo), antes);
+    assert.match(await listo.innerText(), new RegExp(`^Listo: se restauraron ${antes.length} clientes y \\d+ pagos y faltas de "[^"]+"\\. Saldo total \\$[\\d,]+\\.\\d{2}\\.$`));
+    await p.locator('[data-sonner-toast]').filter({ hasText: 'Respaldo restaurado.' }).first().waitFor();
+    await mirar(p, 'intercambio-restaurar-listo-ancha-claro');
     assert.deepEqual(errores, []);
     await contexto.close();
   });

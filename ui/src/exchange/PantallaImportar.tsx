@@ -2,7 +2,7 @@
 // business's rules, and the import of the clean rows in one call.
 import { useQuery } from '@tanstack/react-query';
 import { FileDown, Upload } from 'lucide-react';
-import { useRef, useState, type ChangeEvent } from 'react';
+import { useEffect, useRef, useState, type ChangeEvent } from 'react';
 import { toast } from 'sonner';
 import { claves } from '../common/datos/claves';
 import { useEjecutorOperacion } from '../common/datos/useEjecutorOperacion';
@@ -14,6 +14,7 @@ import { Tarjeta } from '../common/ui/Tarjeta';
 import { useSesion } from '../session/sesion';
 import { importarClientes, nombresDeClasificaciones, nombresDeClientes, type ResultadoImportacion } from './api';
 import { analizarImportacion, cargaDeImportacion, leerArchivoClientes, libroPlantillaClientes, type AnalisisImportacion } from './importacion';
+import { TarjetaRestaurar } from './TarjetaRestaurar';
 import { guardarXlsx } from './xlsx';
 
 const formatoMoneda = (n: number) => nucleo.formatoMoneda(n);
@@ -50,6 +51,12 @@ export function PantallaImportar() {
   const [resultado, setResultado] = useState<string | null>(null);
 
   const cargando = clientes.isLoading || clasificaciones.isLoading;
+  // Whether the business had no clients when the screen opened: the restore card stays for the
+  // screen's life, also once an import or a restore filled the business.
+  const [sinClientesAlAbrir, setSinClientesAlAbrir] = useState<boolean | null>(null);
+  useEffect(() => {
+    if (sinClientesAlAbrir === null && clientes.data) setSinClientesAlAbrir(clientes.data.length === 0);
+  }, [clientes.data, sinClientesAlAbrir]);
   const errorCarga = clientes.error ?? clasificaciones.error;
 
   const elegir = async (ev: ChangeEvent<HTMLInputElement>) => {
@@ -98,6 +105,7 @@ export function PantallaImportar() {
   return (
     <div className="mx-auto flex max-w-5xl flex-col gap-4 p-4 md:p-6">
       <h1 className="text-xl font-semibold">Importar clientes</h1>
+      {sinClientesAlAbrir && actual && <TarjetaRestaurar miembro={actual} />}
       <Tarjeta>
         <h2 className="text-base font-semibold">1. Llena la plantilla</h2>
         <p className="mt-1 text-sm text-texto-2">
