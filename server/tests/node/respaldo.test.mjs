@@ -3,6 +3,11 @@
 // table to the cent; the restore is refused into a business with clients and by a cashier.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { rmSync } from 'node:fs';
+import { createClient } from '@supabase/supabase-js';
+import WebSocket from 'ws';
+import { binarioNube, lanzarServicio, puertoLibre } from './lanzador.mjs';
 import { iniciarServicio, nucleo } from './servicio.mjs';
 
 const ADMIN_DEMO = { email: 'admin@demo.example', password: 'demo1234' };
@@ -120,4 +125,63 @@ test('una tabla fuera del respaldo y un cursor inventado se rechazan', async () 
   await assert.rejects(rpc(admin, 'respaldo_tabla', { p_empresa: empresa, p_tabla: 'clientes', p_despues: '1 OR 1=1', p_limite: 10 }), {
     message: 'El cursor del respaldo no es válido.',
   });
+});
+
+test('una restauración cortada a la mitad (el servicio muerto) deja el negocio como estaba', async () => {
+  const origen = await sacarRespaldo(admin, empresa);
+  // A long restore: many late-collection notes make the transaction last long enough to be cut.
+  const base = origen.tablas.gestiones[0] ?? { cliente_id: origen.tablas.clientes[0].id, tipo: 'Nota', usuario: 'admin', fecha: '2026-01-05', creado_en: '2026-01-05T12:00:00.000000Z' };
+  const gestiones = Array.from({ length: 80_000 }, (_, i) => ({ ...base, id: 1_000_000 + i, nota: `Nota ${i}` }));
+  const tablas = { ...origen.tablas, gestiones: [...origen.tablas.gestiones, ...gestiones] };
+  const manifiesto = { ...origen.manifiesto, conteos: { ...origen.manifiesto.conteos, gestiones: tablas.gestiones.length } };
+
+  const otro = await lanzarServicio({ ajustes: { argon2_memoria_kib: 8192, argon2_pasadas: 1 }, prefijo: 'tandara-nube-corte-' });
+  otro.cliente = () => createClient(otro.url, otro.clave, { auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false }, realtime: { transport: WebSocket } });
+  const previo = s;
+  s = otro;
+  let reinicio;
+  try {
+    const nuevo = await negocioNuevo('corte@ejemplo.mx', 'Préstamos Cortados');
+    const token = (await nuevo.c.auth.getSession()).data.session.access_token;
+    const envio = fetch(`${otro.url}/rest/v1/rpc/respaldo_restaurar`, {
+      method: 'POST',
+      headers: { apikey: otro.clave, authorization: `Bearer ${token}`, 'content-type': 'application/json' },
+      body: JSON.stringify({ p_empresa: nuevo.id, p_solicitud: crypto.randomUUID(), p_respaldo: { manifiesto, tablas } }),
+    }).then(
+      (r) => r.status,
+      () => 'cortada',
+    );
+    // Killed while the body is being applied.
+    await new Promise((r) => setTimeout(r, 400));
+    otro.proceso.kill('SIGKILL');
+    const respuesta = await envio;
+
+    const puerto = await puertoLibre();
+    reinicio = spawn(binarioNube, ['--datos', otro.datos, '--puerto', String(puerto)], { stdio: ['ignore', 'pipe', 'pipe'] });
+    let salida = '';
+    reinicio.stdout.on('data', (d) => (salida += d));
+    reinicio.stderr.on('data', (d) => (salida += d));
+    for (const limite = Date.now() + 20_000; !salida.includes('escuchando'); ) {
+      assert.ok(Date.now() < limite && reinicio.exitCode === null, `no volvió a arrancar: ${salida}`);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    const c = createClient(`http://127.0.0.1:${puerto}`, otro.clave, { auth: { persistSession: false, autoRefreshToken: false }, realtime: { transport: WebSocket } });
+    assert.equal((await c.auth.signInWithPassword({ email: 'corte@ejemplo.mx', password: reglas.contrasenaParaServicio('secreta-nueva-1') })).error, null);
+    const resumen = await rpc(c, 'respaldo_resumen', { p_empresa: nuevo.id });
+    const esperado = manifiesto.conteos;
+    const nada = LIBRO.filter((t) => t !== 'clasificaciones').every((t) => resumen.conteos[t] === 0);
+    const todo = LIBRO.every((t) => resumen.conteos[t] === esperado[t]);
+    assert.ok(nada || todo, `a medias: ${JSON.stringify(resumen.conteos)}`);
+    // Answered before the kill means applied; cut means nothing of it is left.
+    if (respuesta === 200) assert.ok(todo);
+    if (respuesta === 'cortada') assert.ok(nada || todo);
+  } finally {
+    s = previo;
+    if (reinicio && reinicio.exitCode === null) {
+      const fin = new Promise((r) => reinicio.once('exit', r));
+      reinicio.kill('SIGTERM');
+      await fin;
+    }
+    rmSync(otro.datos, { recursive: true, force: true });
+  }
 });
