@@ -9,11 +9,13 @@
 // the shell.
 import { useQueryClient } from '@tanstack/react-query';
 import { useEffect } from 'react';
+import { piezaRespaldoDelDia } from '../exchange/fondo';
 import { piezaSubidaCola } from '../offline/subida';
 import { useSesion } from '../session/sesion';
 import { iniciarPiezas, registrarPieza } from './fondo';
 
 registrarPieza(piezaSubidaCola);
+registrarPieza(piezaRespaldoDelDia);
 
 export function PiezasDeFondo() {
   const { actual } = useSesion();

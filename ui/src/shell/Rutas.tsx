@@ -8,6 +8,8 @@ import { PantallaCobranza } from '../collection/PantallaCobranza';
 import { PantallaHistoriales } from '../clients/historiales/PantallaHistoriales';
 import { PantallaAtrasados } from '../collection/atrasados/PantallaAtrasados';
 import { Dashboard } from '../reports/Dashboard';
+import { PantallaExportar } from '../exchange/PantallaExportar';
+import { PantallaImportar } from '../exchange/PantallaImportar';
 import { PantallaInformes } from './Informes';
 import { modulo, type ClaveModulo } from './modulos';
 import { PantallaCaja } from '../cash/caja/PantallaCaja';
@@ -40,11 +42,11 @@ export function RutasDeLaAplicacion() {
       <Route path="/caja" element={<PantallaCaja />} />
       <Route
         path="/importar"
-        element={<SoloParaAdministrador aviso="Importar es solo para el administrador del negocio.">{enConstruccion('importar')}</SoloParaAdministrador>}
+        element={<SoloParaAdministrador aviso="Importar es solo para el administrador del negocio."><PantallaImportar /></SoloParaAdministrador>}
       />
       <Route
         path="/exportar"
-        element={<SoloParaAdministrador aviso="Exportar es solo para el administrador del negocio.">{enConstruccion('exportar')}</SoloParaAdministrador>}
+        element={<SoloParaAdministrador aviso="Exportar es solo para el administrador del negocio."><PantallaExportar /></SoloParaAdministrador>}
       />
       <Route
         path="/administracion"

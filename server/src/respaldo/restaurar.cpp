@@ -1,0 +1,195 @@
+// Restoring an archive into a business that has no clients yet: the archive is checked with
+// the same rule the interface uses (format, tables, counts), its rows are written as they
+// were with this business's id, the numbering continues after the restored ids, and then
+// every client's ledger is replayed: a balance that does not follow from the restored rows
+// refuses the whole restore. Everything happens in the call's one transaction, so a refusal
+// or a service stopped halfway leaves the business as it was.
+#include "libro/cuenta.hpp"
+#include "libro/dinero.hpp"
+#include "libro/operacion.hpp"
+#include "respaldo/archivo.hpp"
+#include "respaldo/revision.hpp"
+#include "respaldo/tablas.hpp"
+#include "rpc/registro.hpp"
+
+#include <set>
+#include <stdexcept>
+
+namespace respaldo {
+namespace {
+
+using libro::rechazar;
+using nube::TipoParametro;
+
+// Tables written in this order (parents before the rows that name them). The members keep
+// their own accounts and the business its identity: neither is replaced.
+const std::vector<std::string> kEscritas = {"clasificaciones", "clientes",     "disposiciones", "pagos",
+                                            "asignaciones_abono", "movimientos_cuenta", "cortes_turno", "gestiones",
+                                            "caja_movimientos",   "auditoria"};
+// The settings of the business that the ledger depends on (its calendar and closes).
+const std::vector<std::string> kAjustes = {"dia_cobro",      "periodo_inicio", "periodo_inicio_anterior",
+                                           "periodo_cambio_desde", "cierre_hora", "cierre_hora_anterior",
+                                           "formas_pago",    "pago_sugerido",  "codigo_pais", "zona_horaria",
+                                           "tipos_gasto",    "credito_pequeno_hasta"};
+
+std::set<std::string> columnasDe(nube::datos::Conexion& db, const std::string& tabla) {
+  std::set<std::string> c;
+  for (const auto& f : db.consultar("SELECT name FROM pragma_table_info(?)", {tabla})) c.insert(f.texto("name"));
+  return c;
+}
+
+nube::datos::Valor valorGuardable(const Json& v) {
+  if (v.is_object() || v.is_array()) return v.dump();
+  return v;
+}
+
+void escribirTabla(nube::datos::Conexion& db, const std::string& empresa, const std::string& tabla, const Json& filas) {
+  const auto columnas = columnasDe(db, tabla);
+  const bool conId = columnas.count("id") && tabla != "auditoria";
+  for (const auto& fila : filas) {
+    if (!fila.is_object()) rechazar("La tabla " + tabla + " del respaldo está dañada.");
+    std::string nombres = "empresa_id", marcas = "?";
+    nube::datos::Parametros valores{empresa};
+    for (auto it = fila.begin(); it != fila.end(); ++it) {
+      // Only the table's own columns reach SQL; a column this version does not have is left out.
+      if (it.key() == "empresa_id" || !columnas.count(it.key())) continue;
+      if (tabla == "auditoria" && it.key() == "id") continue;  // numbered by the whole service
+      nombres += ", " + it.key();
+      marcas += ", ?";
+      valores.push_back(valorGuardable(it.value()));
+    }
+    if (conId && !(fila.contains("id") && fila["id"].is_number_integer()))
+      rechazar("La tabla " + tabla + " del respaldo está dañada.");
+    try {
+      db.ejecutar("INSERT INTO " + tabla + " (" + nombres + ") VALUES (" + marcas + ")", valores);
+    } catch (const nube::datos::ErrorDeRestriccion&) {
+      rechazar("El respaldo tiene datos que no cuadran en la tabla " + tabla + ".");
+    }
+  }
+}
+
+void ponerAjustes(nube::datos::Conexion& db, const std::string& empresa, const Json& filas) {
+  if (!filas.is_array() || filas.empty() || !filas[0].is_object()) return;
+  const Json& e = filas[0];
+  for (const auto& c : kAjustes) {
+    if (!e.contains(c)) continue;
+    try {
+      db.ejecutar("UPDATE empresas SET " + c + " = ? WHERE id = ?", {valorGuardable(e[c]), empresa});
+    } catch (const nube::datos::ErrorDeRestriccion&) {
+      rechazar("El respaldo tiene datos que no cuadran en la tabla empresa.");
+    }
+  }
+  // The closed periods: the next close starts after the archive's last one.
+  if (e.contains("cerrado_hasta") && e["cerrado_hasta"].is_string())
+    db.ejecutar(
+        "INSERT INTO libro_empresas (empresa_id, cerrado_hasta) VALUES (?, ?) "
+        "ON CONFLICT (empresa_id) DO UPDATE SET cerrado_hasta = excluded.cerrado_hasta",
+        {empresa, e["cerrado_hasta"]});
+}
+
+// Numbering continues after the restored rows; the ledger order after the last place used.
+void seguirNumeracion(nube::datos::Conexion& db, const std::string& empresa) {
+  auto poner = [&](const std::string& clave, long long siguiente) {
+    db.ejecutar(
+        "INSERT INTO secuencias (empresa_id, tabla, siguiente) VALUES (?, ?, ?) "
+        "ON CONFLICT (empresa_id, tabla) DO UPDATE SET siguiente = max(siguiente, excluded.siguiente)",
+        {empresa, clave, siguiente});
+  };
+  long long lugar = 0;
+  for (const auto& t : kEscritas) {
+    const auto columnas = columnasDe(db, t);
+    if (columnas.count("id") && t != "auditoria")
+      poner(t, db.valor("SELECT coalesce(max(id), 0) + 1 FROM " + t + " WHERE empresa_id = ?", {empresa}).get<long long>());
+    if (columnas.count("secuencia"))
+      lugar = std::max(lugar, db.valor("SELECT coalesce(max(secuencia), 0) FROM " + t + " WHERE empresa_id = ?", {empresa})
+                                  .get<long long>());
+  }
+  poner("libro", lugar + 1);
+}
+
+// The identity of every balance: replaying each client's restored rows gives its stored
+// balance, credit by credit; and the balances add up to the archive's total.
+long long comprobarSaldos(nube::datos::Conexion& db, const libro::Operacion& op, const Json& manifiesto) {
+  long long total = 0;
+  for (const auto& f : db.consultar("SELECT id, nombre, saldo_actual FROM clientes WHERE empresa_id = ? ORDER BY id",
+                                    {op.empresa()})) {
+    auto c = libro::cargarCuenta(db, op.empresa(), f.entero("id"));
+    if (!c) rechazar("El respaldo está dañado (clientes).");
+    std::vector<libro::Centavos> guardados;
+    for (const auto& k : c->creditos) guardados.push_back(k.saldo);
+    const libro::Centavos guardado = c->cliente.saldo;
+    try {
+      libro::asentar(*c, op.negocio, op.hoy);
+    } catch (const nube::ErrorServicio&) {
+      throw;
+    } catch (const std::exception&) {
+      rechazar("El saldo de " + f.texto("nombre") + " no cuadra con sus movimientos; no se restauró nada.");
+    }
+    bool cuadra = c->cliente.saldo == guardado;
+    for (std::size_t i = 0; cuadra && i < guardados.size(); ++i) cuadra = c->creditos[i].saldo == guardados[i];
+    if (!cuadra) rechazar("El saldo de " + f.texto("nombre") + " no cuadra con sus movimientos; no se restauró nada.");
+    total += guardado;
+  }
+  if (manifiesto.contains("saldo_total") && manifiesto["saldo_total"].is_number() &&
+      libro::centavosDe(manifiesto["saldo_total"]) != total)
+    rechazar("El saldo total del respaldo no cuadra con sus clientes; no se restauró nada.");
+  return total;
+}
+
+const nube::RegistroDeProcedimiento rRestaurar{{
+    .nombre = "respaldo_restaurar",
+    .parametros = {{"p_empresa", TipoParametro::uuid},
+                   {"p_solicitud", TipoParametro::uuid},
+                   {"p_respaldo", TipoParametro::objeto}},
+    .requisito = nube::Requisito::administrador(),
+    .escribe = true,
+    .idempotente = true,
+    .cuerpo = [](nube::Llamada& ll) -> Json {
+      auto& db = ll.db;
+      const Json& r = ll.p("p_respaldo");
+      const Json manifiestoDado = r.contains("manifiesto") ? r["manifiesto"] : Json();
+      const Json tablas = r.contains("tablas") && r["tablas"].is_object() ? r["tablas"] : Json::object();
+      std::map<std::string, nucleo::MiembroTabla> formas;
+      for (const auto& t : nucleo::tablasRespaldo())
+        if (tablas.contains(t))
+          formas[t] = {true, tablas[t].is_array(), tablas[t].is_array() ? static_cast<long long>(tablas[t].size()) : 0};
+      Json manifiesto;
+      try {
+        manifiesto = nucleo::revisarRespaldo(manifiestoDado.is_object() ? std::optional(manifiestoDado.dump()) : std::nullopt,
+                                             formas);
+      } catch (const std::runtime_error& e) {
+        rechazar(e.what());
+      }
+      if (db.valor("SELECT count(*) FROM clientes WHERE empresa_id = ?", {ll.empresa()}).get<long long>() > 0)
+        rechazar("Solo se puede restaurar un respaldo en un negocio sin clientes.");
+      // A business that has clients' history of any kind (removed clients' rows) is not empty either.
+      for (const auto& t : kEscritas)
+        if (t != "auditoria" && t != "clasificaciones" && contarFilas(db, ll.empresa(), t) > 0)
+          rechazar("Solo se puede restaurar un respaldo en un negocio sin clientes.");
+
+      db.ejecutar("DELETE FROM clasificaciones WHERE empresa_id = ?", {ll.empresa()});
+      ponerAjustes(db, ll.empresa(), tablas.value("empresa", Json::array()));
+      for (const auto& t : kEscritas)
+        if (tablas.contains(t)) escribirTabla(db, ll.empresa(), t, tablas[t]);
+      seguirNumeracion(db, ll.empresa());
+
+      libro::Operacion op(ll, false);
+      const long long total = comprobarSaldos(db, op, manifiesto);
+      const Json origen = tablas.contains("empresa") && tablas["empresa"].is_array() && !tablas["empresa"].empty()
+                              ? tablas["empresa"][0]
+                              : Json::object();
+      const std::string de = origen.value("negocio_nombre", Json()).is_string() &&
+                                     !origen["negocio_nombre"].get<std::string>().empty()
+                                 ? origen["negocio_nombre"].get<std::string>()
+                                 : (origen.value("nombre", Json()).is_string() ? origen["nombre"].get<std::string>() : "");
+      const long long clientes = contarFilas(db, ll.empresa(), "clientes");
+      const long long pagos = contarFilas(db, ll.empresa(), "pagos");
+      ll.auditar({.accion = "respaldo:restaurar",
+                  .detalle = Json{{"respaldo_de", de}, {"clientes", clientes}, {"pagos", pagos},
+                                  {"saldo_total", libro::dinero(total)}}});
+      return Json{{"clientes", clientes}, {"pagos", pagos}, {"respaldo_de", de}, {"saldo_total", libro::dinero(total)}};
+    },
+}};
+
+}  // namespace
+}  // namespace respaldo

@@ -1,0 +1,214 @@
+// Backups read page by page and restored into a fresh business give back the same ledger,
+// row for row; a restore that does not add up, or into a business with clients, changes
+// nothing. Client imports check every row again and write all of it or nothing.
+#include "../libro/escenario.hpp"
+#include "respaldo/revision.hpp"
+#include "respaldo/tablas.hpp"
+#include "rpc/registro.hpp"
+
+namespace prueba {
+namespace {
+
+class Respaldo : public Libro {
+ protected:
+  Respaldo() : otra(crearEmpresaDePrueba(*s.servicio, "Préstamos Nuevos")) {
+    adminOtra = contextoDe(*s.servicio, otra.adminId);
+  }
+
+  Json en(const EmpresaDePrueba& emp, const nube::Contexto& quien, const std::string& proc, Json p,
+          const std::string& cuando = "2026-01-20 12:00") {
+    p["p_empresa"] = emp.id;
+    auto db = s.servicio->base().tomar();
+    return libro::llamarEn(*db, quien, s.servicio->ajustes(), proc, p, local(cuando));
+  }
+  std::string rechazoEn(const EmpresaDePrueba& emp, const nube::Contexto& quien, const std::string& proc, Json p) {
+    try {
+      en(emp, quien, proc, std::move(p));
+    } catch (const nube::ErrorServicio& x) {
+      return x.mensaje;
+    }
+    return "";
+  }
+
+  // What the interface does: the summary, then each table page after page.
+  Json sacarRespaldo(int limite) {
+    Json resumen = en(e, admin, "respaldo_resumen", Json::object());
+    Json tablas = Json::object();
+    for (const auto& t : nucleo::tablasRespaldo()) {
+      tablas[t] = Json::array();
+      Json despues = nullptr;
+      for (int paginas = 0;; ++paginas) {
+        if (paginas >= 1000) throw std::runtime_error("el cursor no termina: " + t);
+        Json pagina = en(e, admin, "respaldo_tabla", {{"p_tabla", t}, {"p_despues", despues}, {"p_limite", limite}});
+        for (auto& f : pagina["filas"]) tablas[t].push_back(f);
+        if (pagina["siguiente"].is_null()) break;
+        despues = pagina["siguiente"];
+      }
+    }
+    return Json{{"manifiesto", Json::parse(nucleo::manifiestoRespaldo(resumen.dump()))}, {"tablas", tablas}};
+  }
+
+  // The rows of a ledger table as the business holds them, without the business itself.
+  Json filas(const std::string& empresa, const std::string& tabla, const std::string& orden) {
+    auto db = s.servicio->base().tomar();
+    Json v = Json::array();
+    for (const auto& f : db->consultar("SELECT * FROM " + tabla + " WHERE empresa_id = ? ORDER BY " + orden, {empresa})) {
+      Json o = Json::object();
+      for (size_t i = 0; i < f.size(); ++i)
+        if (f.columnas()[i] != "empresa_id") o[f.columnas()[i]] = f[i];
+      v.push_back(o);
+    }
+    return v;
+  }
+  long long contar(const std::string& empresa, const std::string& tabla) {
+    auto db = s.servicio->base().tomar();
+    return db->valor("SELECT count(*) FROM " + tabla + " WHERE empresa_id = ?", {empresa}).get<long long>();
+  }
+
+  // A business with history: interest, late fees, misses, a correction-free run of weeks.
+  void historia() {
+    const long long ana = alta("Ana Pérez", credito(1000, {{"pago_minimo", 250}, {"interes_tipo", "Porcentaje periodico"},
+                                                           {"interes_valor", 5}, {"interes_frecuencia", "Semanal"},
+                                                           {"mora_tipo", "Porcentaje"}, {"mora_valor", 2}}));
+    const long long beto = alta("Beto Ruiz", credito(500, {{"mora_tipo", "Monto fijo"}, {"mora_valor", 30}}));
+    cobrar(ana, "Pago", 250, "2026-01-11 10:00");
+    cobrar(beto, "Falta", 0, "2026-01-11 11:00");
+    cobrar(ana, "Falta", 0, "2026-01-18 10:00");
+    cobrar(beto, "Pago", 120, "2026-01-18 11:00");
+  }
+
+  EmpresaDePrueba otra;
+  nube::Contexto adminOtra;
+};
+
+TEST_F(Respaldo, RestaurarDaElMismoLibroAlCentavo) {
+  historia();
+  const Json archivo = sacarRespaldo(2);  // small pages: the cursor is walked
+  EXPECT_EQ(archivo["tablas"]["clientes"].size(), 2u);
+  EXPECT_EQ(archivo["tablas"]["pagos"].size(), archivo["manifiesto"]["conteos"]["pagos"].get<size_t>());
+
+  const Json r = en(otra, adminOtra, "respaldo_restaurar", {{"p_solicitud", nube::uuidNuevo()}, {"p_respaldo", archivo}});
+  EXPECT_EQ(r["clientes"], 2);
+  EXPECT_EQ(r["pagos"], contar(e.id, "pagos"));
+  EXPECT_EQ(r["respaldo_de"], "Préstamos Prueba");
+  EXPECT_EQ(r["saldo_total"], archivo["manifiesto"]["saldo_total"]);
+
+  const std::vector<std::pair<std::string, std::string>> tablas = {
+      {"clientes", "id"}, {"disposiciones", "id"}, {"pagos", "id"}, {"asignaciones_abono", "pago_id, disposicion_id"},
+      {"movimientos_cuenta", "id"}, {"clasificaciones", "id"}};
+  for (const auto& [t, orden] : tablas) EXPECT_EQ(filas(otra.id, t, orden), filas(e.id, t, orden)) << t;
+
+  // The restored business goes on from there: new ids follow the restored ones.
+  Json nuevo = en(otra, adminOtra, "clientes_crear", {{"p_solicitud", nube::uuidNuevo()},
+                                                     {"p_datos", {{"nombre", "Carla"}}},
+                                                     {"p_credito", credito(300, {{"fecha", "2026-01-20"}})}});
+  EXPECT_EQ(nuevo["cliente_id"], 3);
+}
+
+TEST_F(Respaldo, RestaurarEsTodoONada) {
+  historia();
+  Json archivo = sacarRespaldo(2000);
+  const auto solicitud = [] { return nube::uuidNuevo(); };
+
+  struct Caso {
+    std::string nombre;
+    std::function<void(Json&)> danar;
+    std::string mensaje;
+  };
+  const std::vector<Caso> casos = {
+      {"otro formato", [](Json& a) { a["manifiesto"]["formato"] = "Otro programa"; }, "Ese zip no es un respaldo de Tandara 2.0."},
+      {"conteo distinto", [](Json& a) { a["tablas"]["pagos"].erase(0); }, "El respaldo está incompleto (pagos)."},
+      {"falta tabla", [](Json& a) { a["tablas"].erase("clientes"); }, "Al respaldo le falta la tabla clientes."},
+      {"saldo que no cuadra",
+       [](Json& a) { a["tablas"]["clientes"][0]["saldo_actual"] = a["tablas"]["clientes"][0]["saldo_actual"].get<long long>() + 1; },
+       "El saldo de Ana Pérez no cuadra con sus movimientos; no se restauró nada."},
+  };
+  for (const auto& c : casos) {
+    Json a = archivo;
+    c.danar(a);
+    EXPECT_EQ(rechazoEn(otra, adminOtra, "respaldo_restaurar", {{"p_solicitud", solicitud()}, {"p_respaldo", a}}), c.mensaje)
+        << c.nombre;
+    for (const char* t : {"clientes", "disposiciones", "pagos", "movimientos_cuenta"}) EXPECT_EQ(contar(otra.id, t), 0) << c.nombre;
+  }
+
+  // Only an administrator, and only into a business without clients.
+  const auto cajeroOtra = contextoDe(*s.servicio, otra.cajeroId);
+  EXPECT_FALSE(rechazoEn(otra, cajeroOtra, "respaldo_restaurar", {{"p_solicitud", solicitud()}, {"p_respaldo", archivo}}).empty());
+  EXPECT_FALSE(rechazoEn(e, cajero, "respaldo_resumen", Json::object()).empty());
+  EXPECT_EQ(rechazoEn(e, admin, "respaldo_restaurar", {{"p_solicitud", solicitud()}, {"p_respaldo", archivo}}),
+            "Solo se puede restaurar un respaldo en un negocio sin clientes.");
+
+  // The same request twice applies once.
+  const auto id = solicitud();
+  const Json r1 = en(otra, adminOtra, "respaldo_restaurar", {{"p_solicitud", id}, {"p_respaldo", archivo}});
+  const Json r2 = en(otra, adminOtra, "respaldo_restaurar", {{"p_solicitud", id}, {"p_respaldo", archivo}});
+  EXPECT_EQ(r1, r2);
+  EXPECT_EQ(contar(otra.id, "clientes"), 2);
+}
+
+TEST_F(Respaldo, ExportarDaUnaHojaPorTabla) {
+  historia();
+  const Json x = en(e, admin, "exportar_respaldo", Json::object());
+  EXPECT_EQ(x["empresa"]["hoy"], "2026-01-20");
+  std::map<std::string, Json> hojas;
+  for (const auto& h : x["hojas"]) hojas[h["titulo"]] = h;
+  ASSERT_TRUE(hojas.count("Clientes"));
+  EXPECT_EQ(hojas["Clientes"]["filas"].size(), 2u);
+  EXPECT_EQ(hojas["Movimientos"]["filas"].size(), static_cast<size_t>(contar(e.id, "pagos")));
+  // Money in currency units in the money columns.
+  const Json& beto = hojas["Clientes"]["filas"][1];
+  EXPECT_EQ(beto[1], "Beto Ruiz");
+  EXPECT_DOUBLE_EQ(beto[6].get<double>(), saldo(2));
+  EXPECT_FALSE(rechazoEn(e, cajero, "exportar_respaldo", Json::object()).empty());
+}
+
+TEST_F(Respaldo, ImportarRevisaCadaRenglonYEscribeTodoONada) {
+  alta("Ana Pérez", credito(1000));
+  const Json buenos = Json::array({
+      {{"nombre", "Luis Gómez"}, {"saldo", "1500"}, {"pago_minimo", "200"}, {"mora_tipo", "Monto fijo"}, {"mora_valor", "30"}},
+      {{"nombre", "Marta Díaz"}, {"saldo", "820.5"}, {"frecuencia", "Quincenal"}, {"interes_valor", "5"}},
+      {{"nombre", "ana pérez"}, {"saldo", "10"}},  // already a client: skipped
+  });
+  Json conMalo = buenos;
+  conMalo.push_back({{"nombre", "Sin Saldo"}});
+  conMalo.push_back({{"nombre", "Fecha Rara"}, {"saldo", "5"}, {"proximo_cobro", "31/02/2026"}});
+
+  try {
+    en(e, admin, "importar_clientes", {{"p_solicitud", nube::uuidNuevo()}, {"p_filas", conMalo}});
+    ADD_FAILURE() << "se aceptó una carga con errores";
+  } catch (const nube::ErrorServicio& x) {
+    EXPECT_EQ(x.mensaje, "No se guardó nada: 2 renglón(es) con errores. Renglón 4: Falta el saldo que debe hoy.");
+    ASSERT_EQ(x.detalles["renglones"].size(), 2u);
+    EXPECT_EQ(x.detalles["renglones"][1]["renglon"], 5);
+  }
+  EXPECT_EQ(contar(e.id, "clientes"), 1);
+
+  const auto id = nube::uuidNuevo();
+  const Json r = en(e, admin, "importar_clientes", {{"p_solicitud", id}, {"p_filas", buenos}});
+  EXPECT_EQ(r["creados"], 2);
+  EXPECT_EQ(r["saltados"], Json::array({"ana pérez"}));
+  EXPECT_EQ(en(e, admin, "importar_clientes", {{"p_solicitud", id}, {"p_filas", buenos}}), r);
+  EXPECT_EQ(contar(e.id, "clientes"), 3);
+
+  const Json luis = fila("SELECT * FROM clientes WHERE empresa_id = ? AND nombre = 'Luis Gómez'", {e.id});
+  EXPECT_EQ(luis["saldo_actual"], 150000);
+  EXPECT_EQ(luis["pago_minimo"], 20000);
+  EXPECT_EQ(luis["mora_tipo"], "Monto fijo");
+  EXPECT_EQ(luis["origen"], "importacion");
+  const Json marta = fila("SELECT * FROM clientes WHERE empresa_id = ? AND nombre = 'Marta Díaz'", {e.id});
+  EXPECT_EQ(marta["saldo_actual"], 82050);
+  EXPECT_EQ(marta["frecuencia_pago"], "Quincenal");
+  const Json mov = fila("SELECT * FROM movimientos_cuenta WHERE empresa_id = ? AND cliente_id = ?", {e.id, luis["id"]});
+  EXPECT_EQ(mov["tipo"], "Crédito inicial");
+  EXPECT_EQ(mov["monto"], 150000);
+  const Json cred = fila("SELECT * FROM disposiciones WHERE empresa_id = ? AND cliente_id = ?", {e.id, marta["id"]});
+  EXPECT_EQ(cred["interes_tipo"], "Porcentaje periodico");
+  EXPECT_EQ(cred["origen"], "importacion");
+  comprobarIdentidad(luis["id"]);
+  comprobarIdentidad(marta["id"]);
+
+  EXPECT_FALSE(rechazoEn(e, cajero, "importar_clientes", {{"p_solicitud", nube::uuidNuevo()}, {"p_filas", buenos}}).empty());
+}
+
+}  // namespace
+}  // namespace prueba

@@ -1,0 +1,112 @@
+// Backups against a fake service and host: tables read page by page, a run read while
+// someone wrote is retried and then abandoned, one run at a time, the daily recency rule.
+import { describe, expect, test } from 'vitest';
+import { leerRespaldo } from './respaldo';
+import { generarRespaldo, guardarRespaldoEnPc, respaldoDelDia, type Dependencias } from './respaldoNube';
+import { leerZip } from './zip';
+
+interface Falso {
+  d: Dependencias;
+  llamadas: string[];
+  guardados: Record<string, unknown>[];
+}
+
+function falso({ filas = 5, contarDeMas = 0, lista = [] as string[], hayPc = true, falla = '' } = {}): Falso {
+  const llamadas: string[] = [];
+  const guardados: Record<string, unknown>[] = [];
+  const clientes = Array.from({ length: filas }, (_, i) => ({ id: i + 1, nombre: `Cliente ${i + 1}`, saldo_actual: 1000 }));
+  let resumenes = 0;
+  const d: Dependencias = {
+    hayPc: () => hayPc,
+    llamar: async (nombre, p) => {
+      llamadas.push(nombre === 'respaldo_tabla' ? `${nombre}:${String(p.p_tabla)}:${String(p.p_despues)}` : nombre);
+      if (falla) throw new Error(falla);
+      if (nombre === 'respaldo_resumen') {
+        resumenes++;
+        return {
+          empresa: { codigo: 'Café Ñoño', nombre: 'Café Ñoño' },
+          hoy: '2026-03-05',
+          conteos: { clientes: filas + (resumenes <= contarDeMas ? 1 : 0) },
+          saldo_total: filas * 10,
+        };
+      }
+      if (p.p_tabla !== 'clientes') return { filas: [], siguiente: null };
+      // Two rows a page.
+      const desde = p.p_despues === null ? 0 : Number(p.p_despues);
+      return { filas: clientes.slice(desde, desde + 2), siguiente: desde + 2 < clientes.length ? String(desde + 2) : null };
+    },
+    invocar: async (comando, a) => {
+      if (comando === 'respaldo_lista') return lista;
+      guardados.push(a);
+      await new Promise((r) => setTimeout(r, 5));
+      return `C:/Respaldos/${String(a.negocio)}/${String(a.nombre)}`;
+    },
+  };
+  return { d, llamadas, guardados };
+}
+
+describe('generarRespaldo', () => {
+  test('reads every page and writes an archive that reads back whole', async () => {
+    const f = falso({ filas: 5 });
+    const r = await generarRespaldo('e1', f.d);
+    expect(r.nombre).toBe('respaldo_cafe-nono_2026-03-05.zip');
+    expect(f.llamadas.filter((l) => l.startsWith('respaldo_tabla:clientes'))).toEqual([
+      'respaldo_tabla:clientes:null',
+      'respaldo_tabla:clientes:2',
+      'respaldo_tabla:clientes:4',
+    ]);
+    const leido = leerRespaldo(await leerZip(r.bytes));
+    expect(leido.tablas.clientes.map((c) => c.id)).toEqual([1, 2, 3, 4, 5]);
+  });
+
+  test.each([
+    [2, null],
+    [3, 'Hubo movimientos mientras se respaldaba. Inténtalo de nuevo en un momento.'],
+  ])('a summary that disagrees %i times', async (veces, mensaje) => {
+    const f = falso({ contarDeMas: veces });
+    const r = generarRespaldo('e1', f.d);
+    if (mensaje) await expect(r).rejects.toThrow(mensaje);
+    else await expect(r).resolves.toBeTruthy();
+    expect(f.llamadas.filter((l) => l === 'respaldo_resumen')).toHaveLength(Math.min(veces + 1, 3));
+  });
+
+  test.each([
+    ['Failed to fetch', 'Sin conexión: no se pudo sacar el respaldo.'],
+    ['NetworkError when attempting', 'Sin conexión: no se pudo sacar el respaldo.'],
+    ['Solo el administrador puede hacer esto.', 'Solo el administrador puede hacer esto.'],
+  ])('the failure %s', async (falla, mensaje) => {
+    await expect(generarRespaldo('e1', falso({ falla }).d)).rejects.toThrow(mensaje);
+  });
+});
+
+describe('guardarRespaldoEnPc', () => {
+  test('a second call during a run shares it', async () => {
+    const f = falso();
+    const [a, b] = await Promise.all([guardarRespaldoEnPc('e1', 'Café Ñoño', f.d), guardarRespaldoEnPc('e1', 'Café Ñoño', f.d)]);
+    expect(a).toBe(b);
+    expect(f.guardados).toHaveLength(1);
+    expect(f.guardados[0]).toMatchObject({ negocio: 'cafe-nono', nombre: 'respaldo_cafe-nono_2026-03-05.zip', conservar: 30 });
+    await guardarRespaldoEnPc('e1', 'Café Ñoño', f.d);
+    expect(f.guardados).toHaveLength(2);
+  });
+
+  test('without the host it fails at once', async () => {
+    await expect(guardarRespaldoEnPc('e1', 'x', falso({ hayPc: false }).d)).rejects.toThrow(
+      'El respaldo en la PC solo funciona en la app de Windows.',
+    );
+  });
+});
+
+describe('respaldoDelDia', () => {
+  test.each([
+    [['respaldo_cafe-nono_2026-03-05.zip'], false],
+    [['respaldo_cafe-nono_2026-03-04.zip', 'respaldo_cafe-nono_2026-02-01.zip'], false],
+    [['respaldo_cafe-nono_2026-03-03.zip'], true],
+    [[], true],
+  ])('with %j on the PC stores one: %s', async (lista, guarda) => {
+    const f = falso({ lista });
+    expect(await respaldoDelDia('e1', 'Café Ñoño', '2026-03-05', f.d)).toBe(guarda);
+    expect(f.guardados).toHaveLength(guarda ? 1 : 0);
+  });
+
+});
