@@ -1,8 +1,9 @@
 // The right side of /cobranza/:id: the client's balance, the two registration buttons with the
 // note that explains them, and the grid of the latest collection dates.
-import { ArrowLeft, FolderOpen } from 'lucide-react';
+import { ArrowLeft, FolderOpen, Sparkles } from 'lucide-react';
 import { useState } from 'react';
 import { Link } from 'react-router';
+import { DialogoAnalisisCliente } from '../clients/analisis';
 import { DialogoMovimiento } from '../clients/historial/DialogoMovimiento';
 import { DialogoNuevoCredito } from '../clients/operaciones/DialogoNuevoCredito';
 import { DialogoOperacion, type OperacionSimple } from '../clients/operaciones/DialogoOperacion';
@@ -34,6 +35,7 @@ export function PanelCobro({ miembro, id, alRegistrar, alPagoAnterior, alAbrirEx
   // The operation dialog or the record open from this panel (the client file's own dialogs).
   const [operacion, setOperacion] = useState<string | null>(null);
   const [movimiento, setMovimiento] = useState<number | null>(null);
+  const [analizar, setAnalizar] = useState(false);
   if (consulta.isPending) return <CargandoCentrado etiqueta="Cargando cliente" />;
   if (consulta.isError || !consulta.data)
     return (
@@ -70,9 +72,14 @@ export function PanelCobro({ miembro, id, alRegistrar, alPagoAnterior, alAbrirEx
             <Chip>Mín. {nucleo.formatoMoneda(cliente.pagoMinimo)}</Chip>
           </div>
         </div>
-        <Boton variante="secundario" icono={<FolderOpen className="size-4" aria-hidden />} onClick={alAbrirExpediente}>
-          Expediente
-        </Boton>
+        <div className="flex flex-wrap gap-2">
+          <Boton variante="secundario" icono={<FolderOpen className="size-4" aria-hidden />} onClick={alAbrirExpediente}>
+            Expediente
+          </Boton>
+          <Boton variante="secundario" icono={<Sparkles className="size-4" aria-hidden />} onClick={() => setAnalizar(true)}>
+            Analizar cliente
+          </Boton>
+        </div>
       </header>
 
       <section className="rounded-tarjeta border border-borde bg-superficie p-4">
@@ -126,6 +133,11 @@ export function PanelCobro({ miembro, id, alRegistrar, alPagoAnterior, alAbrirEx
       {operacion && operacion !== 'nuevo-credito' && (
         <DialogoOperacion clave={operacion as OperacionSimple} expediente={expediente} miembro={miembro} alCerrar={cerrar} />
       )}
+      <DialogoAnalisisCliente
+        empresa={empresa.id}
+        cliente={analizar ? { id: cliente.id, nombre: cliente.nombre } : null}
+        alCerrar={() => setAnalizar(false)}
+      />
       {movimiento !== null && (
         <DialogoMovimiento miembro={miembro} clienteId={cliente.id} registroId={movimiento} alCerrar={() => setMovimiento(null)} />
       )}

@@ -2,7 +2,7 @@ import type { ReactNode } from 'react';
 import { Navigate, Route, Routes } from 'react-router';
 import { PantallaAdministracion } from '../admin/PantallaAdministracion';
 import { useSesion } from '../session/sesion';
-import { EnConstruccion, SoloAdministrador } from './Avisos';
+import { SoloAdministrador } from './Avisos';
 import { PantallaClientes } from '../clients/pantalla/PantallaClientes';
 import { PantallaCobranza } from '../collection/PantallaCobranza';
 import { PantallaHistoriales } from '../clients/historiales/PantallaHistoriales';
@@ -11,11 +11,9 @@ import { Dashboard } from '../reports/Dashboard';
 import { PantallaExportar } from '../exchange/PantallaExportar';
 import { PantallaImportar } from '../exchange/PantallaImportar';
 import { PantallaInformes } from './Informes';
-import { modulo, type ClaveModulo } from './modulos';
 import { PantallaCaja } from '../cash/caja/PantallaCaja';
 import { PantallaTurno } from '../cash/turno/PantallaTurno';
 
-const enConstruccion = (clave: ClaveModulo) => <EnConstruccion modulo={modulo(clave)} />;
 
 // Administrator-only screens show their notice to everyone else.
 function SoloParaAdministrador({ aviso, children }: { aviso: string; children: ReactNode }) {
