@@ -61,7 +61,7 @@ export function PanelCobro({ miembro, id, alRegistrar, alPagoAnterior, alAbrirEx
         <ArrowLeft className="size-4" aria-hidden /> Volver a la lista
       </Link>
       <header className="flex flex-wrap items-start gap-3">
-        <div className="min-w-0 flex-1">
+        <div className="min-w-0 basis-full sm:basis-0 sm:flex-1">
           <h2 className="text-xl font-semibold break-words">{cliente.nombre}</h2>
           <div className="mt-2 flex flex-wrap gap-1.5 text-xs">
             <Chip tono={cliente.estadoCredito === 'Buro' ? 'peligro' : cliente.estadoCredito === 'Liquidado' ? 'info' : 'exito'}>
