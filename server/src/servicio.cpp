@@ -214,13 +214,8 @@ bool Servicio::cuerpoAdmitido(const httplib::Request& req, httplib::Response& re
     }
     return std::stoll(largo) <= limite || demasiado();
   }
-  // A body of unknown length is read only where the large limit applies; elsewhere the
-  // length must be said first, so the limit can be checked before reading.
-  if (limite > ajustes_.limite_cuerpo_bytes) return true;
-  res.set_header("Connection", "close");
-  enviarJson(res, 411, Json{{"code", "PGRST411"}, {"details", nullptr}, {"hint", nullptr},
-                            {"message", "Falta Content-Length"}});
-  return false;
+  // A body of unknown length (chunked) is refused by the HTTP server itself with 411.
+  return true;
 }
 
 bool Servicio::puedeRestaurar(const httplib::Request& req) {
