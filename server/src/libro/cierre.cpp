@@ -140,4 +140,24 @@ int cerrarPeriodosVencidos(Conexion& db, const Negocio& n, std::int64_t unix) {
   return faltas;
 }
 
+namespace {
+// Whether a period of the business is over and not closed. A business without ledger
+// activity has nothing to close (its first ledger call sets where closing starts).
+bool cierrePendiente(Conexion& db, const Negocio& n, std::int64_t unix) {
+  auto hasta = cerradoHasta(db, n.id);
+  return hasta && n.cierreDe(n.finDe(nucleo::sumarDias(*hasta, 1))) <= unix;
+}
+}  // namespace
+
+void cerrarAntesDeLeer(Conexion& db, const std::string& empresa, std::int64_t unix) {
+  if (empresa.empty() || db.enTransaccion()) return;  // inside a transaction its owner decides
+  Negocio n = cargarNegocio(db, empresa);
+  if (!cierrePendiente(db, n, unix)) return;
+  nube::datos::Transaccion t(db);
+  // Looked at again inside the write transaction: another call may have closed it meanwhile.
+  n = cargarNegocio(db, empresa);
+  if (cierrePendiente(db, n, unix)) cerrarPeriodosVencidos(db, n, unix);
+  t.confirmar();
+}
+
 }  // namespace libro
