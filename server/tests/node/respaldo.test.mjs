@@ -4,7 +4,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { readdirSync, rmSync, statSync } from 'node:fs';
+import { readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { createClient } from '@supabase/supabase-js';
 import WebSocket from 'ws';
@@ -211,6 +211,7 @@ test('una restauraci√≥n cortada a la mitad (el servicio muerto con la transacci√
       reinicio.kill('SIGTERM');
       await fin;
     }
-    rmSync(otro.datos, { recursive: true, force: true });
+    // Also when the test failed before the cut: a live process would keep this file from ending.
+    await otro.detener();
   }
 });
