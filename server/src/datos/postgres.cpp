@@ -144,6 +144,7 @@ class ConexionPostgres final : public Conexion {
   }
 
   Motor motor() const override { return Motor::postgres; }
+  bool sana() const override { return PQstatus(conn_) == CONNECTION_OK; }
 
   Filas consultar(std::string_view sql, const Parametros& p) override {
     Resultado r = ejecutarSentencia(sql, p);
