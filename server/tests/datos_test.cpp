@@ -142,3 +142,29 @@ TEST(Migraciones, LosTiposDeSqliteSeLeenComoLosGuardaPostgres) {
 }
 
 }  // namespace
+
+namespace {
+
+// A server restart or a killed backend leaves a dead link: the request that meets it fails,
+// and the pool replaces the connection instead of handing it out again.
+TEST(DatosPostgres, UnaConexionCortadaSeReemplazaEnElGrupo) {
+  prueba::ServicioDePrueba s;
+  auto& base = s.servicio->base();
+  if (base.motor() != nube::datos::Motor::postgres) GTEST_SKIP() << "solo con PostgreSQL (TANDARA_PRUEBAS_POSTGRES)";
+  {
+    auto victima = base.tomar();
+    const auto pid = victima->valor("SELECT pg_backend_pid()");
+    {
+      auto otra = base.tomar();
+      otra->valor("SELECT pg_terminate_backend(?)", {pid});
+    }
+    EXPECT_ANY_THROW(victima->valor("SELECT 1"));
+    EXPECT_FALSE(victima->sana());
+  }
+  for (int i = 0; i < 4; ++i) {
+    auto c = base.tomar();
+    EXPECT_EQ(c->valor("SELECT 1 + 1"), Valor(2));
+  }
+}
+
+}  // namespace
