@@ -136,7 +136,9 @@ Base::Prestamo::~Prestamo() {
   if (!c_ || !base_) return;
   try {
     while (c_->enTransaccion()) c_->deshacer();
+    if (!c_->sana()) throw std::runtime_error("conexión perdida");
   } catch (...) {
+    c_.reset();
     std::lock_guard l(base_->candado_);
     --base_->abiertas_;
     base_->hayLibre_.notify_one();

@@ -56,6 +56,8 @@ class Conexion {
  public:
   virtual ~Conexion() = default;
   virtual Motor motor() const = 0;
+  // False once the link to the engine is lost: the pool drops the connection for a new one.
+  virtual bool sana() const { return true; }
   virtual Filas consultar(std::string_view sql, const Parametros& p = {}) = 0;
   // Rows changed by an INSERT, UPDATE or DELETE.
   virtual std::int64_t ejecutar(std::string_view sql, const Parametros& p = {}) = 0;

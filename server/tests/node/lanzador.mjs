@@ -106,6 +106,11 @@ export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = fa
     clave,
     datos,
     base: base?.direccion ?? null,
+    // Runs one SQL statement on the service's database, as an operator would (sqlite3 or psql).
+    sql(texto) {
+      if (base) return execFileSync(binarioPostgres('psql'), ['-X', '-q', '-v', 'ON_ERROR_STOP=1', '-d', base.direccion, '-c', texto], { encoding: 'utf8' });
+      return execFileSync('sqlite3', [join(datos, 'nube.db'), texto], { encoding: 'utf8' });
+    },
     get proceso() {
       return proceso;
     },
