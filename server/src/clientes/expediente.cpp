@@ -55,7 +55,7 @@ nube::Filtro condicion(const std::string& columna, const std::string& operador, 
 
 // The rows of a read of the table registry, as the table route answers them.
 Json leerFilas(const nube::Llamada& ll, const nube::Plan& plan) {
-  auto consulta = nube::sqlDeLectura(plan, ll.contexto);
+  auto consulta = nube::sqlDeLectura(plan, ll.contexto, ll.db.motor());
   Json filas = Json::array();
   for (const auto& f : ll.db.consultar(consulta.sql, consulta.parametros)) filas.push_back(Json::parse(f.texto("fila")));
   return filas;

@@ -101,8 +101,10 @@ int cerrarPeriodo(Conexion& db, const Negocio& n, const std::string& desde, cons
     nube::auditar(db, nube::Contexto{}, n.id, instante, e);
   }
   db.ejecutar(
-      "INSERT OR REPLACE INTO cierres_periodo (empresa_id, cobro, desde, hasta, cierre_en, procesado_en, "
-      "faltas_marcadas) VALUES (?,?,?,?,?,?,?)",
+      "INSERT INTO cierres_periodo (empresa_id, cobro, desde, hasta, cierre_en, procesado_en, "
+      "faltas_marcadas) VALUES (?,?,?,?,?,?,?) ON CONFLICT (empresa_id, hasta) DO UPDATE SET cobro = excluded.cobro, "
+      "desde = excluded.desde, cierre_en = excluded.cierre_en, procesado_en = excluded.procesado_en, "
+      "faltas_marcadas = excluded.faltas_marcadas",
       {n.id, n.cobroDe(desde), desde, hasta, instante, nube::ahoraIso(), faltas});
   return faltas;
 }
@@ -136,6 +138,26 @@ int cerrarPeriodosVencidos(Conexion& db, const Negocio& n, std::int64_t unix) {
     hasta = fin;
   }
   return faltas;
+}
+
+namespace {
+// Whether a period of the business is over and not closed. A business without ledger
+// activity has nothing to close (its first ledger call sets where closing starts).
+bool cierrePendiente(Conexion& db, const Negocio& n, std::int64_t unix) {
+  auto hasta = cerradoHasta(db, n.id);
+  return hasta && n.cierreDe(n.finDe(nucleo::sumarDias(*hasta, 1))) <= unix;
+}
+}  // namespace
+
+void cerrarAntesDeLeer(Conexion& db, const std::string& empresa, std::int64_t unix) {
+  if (empresa.empty() || db.enTransaccion()) return;  // inside a transaction its owner decides
+  Negocio n = cargarNegocio(db, empresa);
+  if (!cierrePendiente(db, n, unix)) return;
+  nube::datos::Transaccion t(db);
+  // Looked at again inside the write transaction: another call may have closed it meanwhile.
+  n = cargarNegocio(db, empresa);
+  if (cierrePendiente(db, n, unix)) cerrarPeriodosVencidos(db, n, unix);
+  t.confirmar();
 }
 
 }  // namespace libro

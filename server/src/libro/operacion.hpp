@@ -31,8 +31,8 @@ struct Operacion {
   std::string usuario;  // the member's user name
 
   // `escribe`: the call runs in a write transaction and first closes the periods whose
-  // closing hour passed. Read-only calls (plans, simulations) see the last close the timer
-  // or a write made; a plan made before a close is then refused as stale when saved.
+  // closing hour passed. Read-only calls had that catch-up already done before their
+  // transaction (rpc's RegistroAntesDeLeer), so they see the same closed periods.
   explicit Operacion(nube::Llamada& ll, bool escribe = true);
   nube::datos::Conexion& db() const { return ll.db; }
   const std::string& empresa() const { return negocio.id; }

@@ -10,7 +10,7 @@ class Expediente : public Libro {
   // A table read as GET /rest/v1/<tabla> answers it for the administrator.
   Json leerTabla(const std::string& tabla, std::vector<std::pair<std::string, std::string>> consulta) {
     auto db = s.servicio->base().tomar();
-    auto sql = nube::sqlDeLectura(nube::leerConsulta(tabla, consulta), admin);
+    auto sql = nube::sqlDeLectura(nube::leerConsulta(tabla, consulta), admin, db->motor());
     Json filas = Json::array();
     for (const auto& f : db->consultar(sql.sql, sql.parametros)) filas.push_back(Json::parse(f.texto("fila")));
     return filas;
