@@ -9,6 +9,8 @@
 #include "libro/dinero.hpp"
 #include "libro/operacion.hpp"
 
+#include <cstdio>
+
 namespace libro {
 
 using nube::datos::Conexion;
@@ -151,13 +153,18 @@ bool cierrePendiente(Conexion& db, const Negocio& n, std::int64_t unix) {
 
 void cerrarAntesDeLeer(Conexion& db, const std::string& empresa, std::int64_t unix) {
   if (empresa.empty() || db.enTransaccion()) return;  // inside a transaction its owner decides
-  Negocio n = cargarNegocio(db, empresa);
-  if (!cierrePendiente(db, n, unix)) return;
-  nube::datos::Transaccion t(db);
-  // Looked at again inside the write transaction: another call may have closed it meanwhile.
-  n = cargarNegocio(db, empresa);
-  if (cierrePendiente(db, n, unix)) cerrarPeriodosVencidos(db, n, unix);
-  t.confirmar();
+  try {
+    Negocio n = cargarNegocio(db, empresa);
+    if (!cierrePendiente(db, n, unix)) return;
+    nube::datos::Transaccion t(db);
+    // Looked at again inside the write transaction: another call may have closed it meanwhile.
+    n = cargarNegocio(db, empresa);
+    if (cierrePendiente(db, n, unix)) cerrarPeriodosVencidos(db, n, unix);
+    t.confirmar();
+  } catch (const std::exception& x) {
+    // The read is still answered (as before the close); the timer and the next write retry it.
+    std::fprintf(stderr, "cierre de periodos antes de leer (%s): %s\n", empresa.c_str(), x.what());
+  }
 }
 
 }  // namespace libro
