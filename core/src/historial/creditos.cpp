@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <unordered_set>
 
 namespace nucleo {
 
@@ -48,6 +50,35 @@ std::vector<CambioDeCredito> clasificarCreditos(const HistorialCreditos& h, int 
     return a.fecha != b.fecha ? a.fecha < b.fecha : a.prestamoId < b.prestamoId;
   });
   return cambios;
+}
+
+MarcasDeCredito marcasDeCredito(const std::vector<CambioDeCredito>& cambios, const std::vector<long long>& clientes,
+                                const std::vector<std::string>& fechas, std::string desde, std::string hasta) {
+  const std::unordered_set<long long> elegidos(clientes.begin(), clientes.end());
+  std::map<std::pair<long long, std::string>, std::vector<const CambioDeCredito*>> grupos;
+  std::set<std::string> todas(fechas.begin(), fechas.end());
+  for (const auto& c : cambios) {
+    if (!elegidos.count(c.clienteId) || c.fechaCobro < desde || c.fechaCobro > hasta) continue;
+    grupos[{c.clienteId, c.fechaCobro}].push_back(&c);
+    todas.insert(c.fechaCobro);
+  }
+  MarcasDeCredito m;
+  m.fechas.assign(todas.begin(), todas.end());
+  for (const auto& [clave, grupo] : grupos) {
+    MarcaDeCredito marca{clave.first, clave.second, {}, {}};
+    marca.texto = grupo.size() == 1 ? grupo.front()->tipo : std::to_string(grupo.size()) + " créditos";
+    bool cancelado = false;
+    for (auto* c : grupo) {
+      if (c->estado == CREDITO_CANCELADA) cancelado = true;
+      if (!marca.ayuda.empty()) marca.ayuda += "\n";
+      marca.ayuda += c->tipo + " · Préstamo " + std::to_string(c->prestamoId) + " · Fecha real " + c->fecha +
+                     " · Periodo de cobro " + c->fechaCobro + " · " + c->estado;
+      if (c->nota) marca.ayuda += " · " + *c->nota;
+    }
+    if (cancelado) marca.texto += " · Cancelado";
+    m.marcas.push_back(std::move(marca));
+  }
+  return m;
 }
 
 InicioDeCredito inicioDeCredito(const ClienteResumen& cliente, const std::vector<PrestamoHistorial>& creditos) {
