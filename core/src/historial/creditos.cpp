@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace nucleo {
@@ -81,14 +82,39 @@ MarcasDeCredito marcasDeCredito(const std::vector<CambioDeCredito>& cambios, con
   return m;
 }
 
-InicioDeCredito inicioDeCredito(const ClienteResumen& cliente, const std::vector<PrestamoHistorial>& creditos) {
-  std::vector<const PrestamoHistorial*> vigentes;
-  for (const auto& p : creditos)
-    if (p.clienteId == cliente.id && p.estado == CREDITO_ACTIVA && p.saldoPendiente > 0 && p.notas.value_or("") != NOTA_AJUSTE_DE_SALDO)
-      vigentes.push_back(&p);
+namespace {
+
+bool esVigente(const PrestamoHistorial& p) {
+  return p.estado == CREDITO_ACTIVA && p.saldoPendiente > 0 && p.notas.value_or("") != NOTA_AJUSTE_DE_SALDO;
+}
+
+InicioDeCredito inicioDe(const ClienteResumen& cliente, std::vector<const PrestamoHistorial*> vigentes) {
   std::stable_sort(vigentes.begin(), vigentes.end(), [](auto* a, auto* b) { return a->fecha < b->fecha; });
   if (vigentes.empty()) return {cliente.fechaInicioCredito, 0, "ficha"};
   return {vigentes.front()->fecha, static_cast<int>(vigentes.size()), "vigente"};
+}
+
+}  // namespace
+
+InicioDeCredito inicioDeCredito(const ClienteResumen& cliente, const std::vector<PrestamoHistorial>& creditos) {
+  std::vector<const PrestamoHistorial*> vigentes;
+  for (const auto& p : creditos)
+    if (p.clienteId == cliente.id && esVigente(p)) vigentes.push_back(&p);
+  return inicioDe(cliente, std::move(vigentes));
+}
+
+std::vector<InicioDeCredito> iniciosDeCredito(const std::vector<ClienteResumen>& clientes,
+                                              const std::vector<PrestamoHistorial>& creditos) {
+  std::unordered_map<long long, std::vector<const PrestamoHistorial*>> porCliente;
+  for (const auto& p : creditos)
+    if (esVigente(p)) porCliente[p.clienteId].push_back(&p);
+  std::vector<InicioDeCredito> r;
+  r.reserve(clientes.size());
+  for (const auto& c : clientes) {
+    auto it = porCliente.find(c.id);
+    r.push_back(inicioDe(c, it == porCliente.end() ? std::vector<const PrestamoHistorial*>{} : it->second));
+  }
+  return r;
 }
 
 }  // namespace nucleo

@@ -81,5 +81,8 @@ struct InicioDeCredito {
 };
 NUCLEO_REGISTRO(InicioDeCredito, inicio, vigentes, origen)
 InicioDeCredito inicioDeCredito(const ClienteResumen& cliente, const std::vector<PrestamoHistorial>& creditos);
+// inicioDeCredito of each client, in their order, with the credits crossed once.
+std::vector<InicioDeCredito> iniciosDeCredito(const std::vector<ClienteResumen>& clientes,
+                                              const std::vector<PrestamoHistorial>& creditos);
 
 }  // namespace nucleo

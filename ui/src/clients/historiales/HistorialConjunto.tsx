@@ -1,10 +1,11 @@
 // The joint view: one row per client, one column per collection date grouped under its month,
 // 200 clients a page, the credit changes marked in the period they were granted in.
 import { Pause } from 'lucide-react';
-import { useMemo, useState } from 'react';
+import { useVirtualizer } from '@tanstack/react-virtual';
+import { useMemo, useRef, useState } from 'react';
 import { Paginador } from '../../common/Paginador';
 import { paginar } from '../../common/paginar';
-import { nucleo, type CambioDeCredito, type CeldaConjunta, type ClienteResumen, type PrestamoHistorial } from '../../common/nucleo';
+import { nucleo, type CambioDeCredito, type CeldaConjunta, type ClienteResumen, type InicioDeCredito, type PrestamoHistorial } from '../../common/nucleo';
 import { Alerta } from '../../common/ui/Alerta';
 import { CargandoCentrado } from '../../common/ui/Girador';
 import { reglas } from '../reglas';
@@ -12,6 +13,11 @@ import { Circulo, COLORES } from './Celda';
 import { useVistaConjunta } from './lecturas';
 
 export const FILAS_POR_PAGINA = 200;
+const ANCHOS = [152, 136, 88];  // name, credit start, balance (px)
+const ANCHO_FIJO = ANCHOS.reduce((a, b) => a + b, 0);
+const ANCHO_FECHA = 76;
+const ALTO_FILA = 78;
+const ALTO_CABECERA = 50;
 const MESES = ['ENERO', 'FEBRERO', 'MARZO', 'ABRIL', 'MAYO', 'JUNIO', 'JULIO', 'AGOSTO', 'SEPTIEMBRE', 'OCTUBRE', 'NOVIEMBRE', 'DICIEMBRE'];
 
 const LEYENDA: [string, string][] = [
@@ -20,7 +26,7 @@ const LEYENDA: [string, string][] = [
   ['PAUSA', 'Pausa'],
   ['SIN_REGISTRO', 'Sin registro'],
 ];
-const MARCA = 'whitespace-nowrap rounded-full border border-acento/50 bg-acento-suave px-1.5 py-px text-[10px] font-medium text-acento hover:bg-acento hover:text-white';
+const MARCA = 'rounded-md border border-acento/50 bg-acento-suave px-1.5 py-px text-[10px] font-medium text-acento hover:bg-acento hover:text-white';
 
 function Simbolo({ estado }: { estado: string }) {
   if (estado === 'PAGO') return <>✓</>;
@@ -44,7 +50,7 @@ interface Props {
 
 export function HistorialConjunto({ empresa, clientes, inicio, fin, prestamos, cambios, alVerCreditos, alElegir, alAbrirRegistro }: Props) {
   const [pagina, setPagina] = useState(1);
-  const p = paginar(clientes, pagina, FILAS_POR_PAGINA);
+  const p = useMemo(() => paginar(clientes, pagina, FILAS_POR_PAGINA), [clientes, pagina]);
   const ids = useMemo(() => clientes.map((c) => c.id), [clientes]);
   const idsPagina = useMemo(() => p.items.map((c) => c.id), [p.items]);
   const vista = useVistaConjunta(empresa, inicio, fin, ids, idsPagina, true);
@@ -57,6 +63,23 @@ export function HistorialConjunto({ empresa, clientes, inicio, fin, prestamos, c
     return m;
   }, [vista.data]);
   const fechas = marcas.fechas;
+  // A page holds 200 rows of some 50 dates each: only the rows in sight (and a few around
+  // them) are drawn, so showing a page does not lay out ten thousand cells.
+  const desplazable = useRef<HTMLDivElement>(null);
+  const virtual = useVirtualizer({
+    count: p.items.length,
+    getScrollElement: () => desplazable.current,
+    estimateSize: () => ALTO_FILA,
+    paddingStart: ALTO_CABECERA,
+    overscan: 8,
+    initialRect: { width: 1280, height: 600 },
+  });
+  const aLaVista = new Set(virtual.getVirtualItems().map((v) => v.index));
+  // Where each row's credit starts, for the whole page in one call.
+  const inicios = useMemo(() => {
+    const lista = nucleo.iniciosDeCredito(p.items, prestamos ?? []);
+    return new Map(p.items.map((c, i) => [c.id, lista[i]!]));
+  }, [p.items, prestamos]);
   // Month headers: each month spans its dates.
   const meses = useMemo(() => {
     const grupos: { clave: string; titulo: string; n: number }[] = [];
@@ -91,11 +114,20 @@ export function HistorialConjunto({ empresa, clientes, inicio, fin, prestamos, c
           Cambios de crédito: en su periodo de otorgamiento · Fecha real en detalle
         </span>
       </div>
-      <div className="max-h-[65vh] overflow-auto rounded-control border border-borde">
-        <table className="border-separate border-spacing-0 text-xs">
+      <div ref={desplazable} className="max-h-[65vh] overflow-auto rounded-control border border-borde">
+        {/* Fixed column widths: the browser lays out thousands of cells without measuring each. */}
+        <table className="table-fixed border-separate border-spacing-0 text-xs" style={{ width: ANCHO_FIJO + fechas.length * ANCHO_FECHA }}>
+          <colgroup>
+            <col style={{ width: ANCHOS[0] }} />
+            <col style={{ width: ANCHOS[1] }} />
+            <col style={{ width: ANCHOS[2] }} />
+            {fechas.map((f) => (
+              <col key={f} style={{ width: ANCHO_FECHA }} />
+            ))}
+          </colgroup>
           <thead className="sticky top-0 z-10 bg-superficie-2">
             <tr>
-              <th rowSpan={2} className="sticky left-0 z-20 min-w-32 md:min-w-44 bg-superficie-2 px-2 py-1 text-left font-medium">
+              <th rowSpan={2} className="sticky left-0 z-20 bg-superficie-2 px-2 py-1 text-left font-medium">
                 Nombre / Folio
               </th>
               <th rowSpan={2} className="px-2 py-1 text-left font-medium">
@@ -112,24 +144,31 @@ export function HistorialConjunto({ empresa, clientes, inicio, fin, prestamos, c
             </tr>
             <tr>
               {fechas.map((f) => (
-                <th key={f} className="min-w-16 px-1 py-1 text-center font-normal text-texto-2 cifras">
+                <th key={f} className="px-1 py-1 text-center font-normal text-texto-2 cifras">
                   {Number(f.slice(8, 10))}
                 </th>
               ))}
             </tr>
           </thead>
-          <tbody>
-            {p.items.map((c) => {
+          <tbody className="bg-superficie">
+            {p.items.map((c, i) => {
+              // Rows out of sight keep their place and their height, empty.
+              if (!aLaVista.has(i))
+                return (
+                  <tr key={c.id} style={{ height: ALTO_FILA }}>
+                    <td colSpan={fechas.length + 3} className="border-t border-borde" />
+                  </tr>
+                );
               const celdas = celdasDe.get(c.id);
               return (
-                <tr key={c.id} className="border-t border-borde">
+                <tr key={c.id} className="border-t border-borde" style={{ height: ALTO_FILA }}>
                   <td className="sticky left-0 z-[5] border-t border-borde bg-superficie px-2 py-1">
                     <button type="button" className="text-left font-medium hover:text-acento" onClick={() => alElegir(c.id)}>
                       {c.nombre}
                     </button>
                     <div className="text-[10px] text-texto-2">Folio {c.id}</div>
                   </td>
-                  <InicioDeFila cliente={c} prestamos={prestamos} alVerCreditos={alVerCreditos} />
+                  <InicioDeFila cliente={c} inicio={inicios.get(c.id)!} alVerCreditos={alVerCreditos} />
                   <td className="border-t border-borde px-2 py-1 text-right cifras">{reglas.formatoMoneda(c.saldoActual)}</td>
                   {fechas.map((f) => {
                     const celda = celdas?.get(f);
@@ -154,7 +193,7 @@ export function HistorialConjunto({ empresa, clientes, inicio, fin, prestamos, c
                         <Circulo celda={celda}>
                           <Simbolo estado={celda.estado} />
                         </Circulo>
-                        <span className="whitespace-nowrap text-[10px] cifras">{celda.texto}</span>
+                        <span className="text-[10px] leading-tight cifras">{celda.texto}</span>
                       </span>
                     );
                     return (
@@ -185,12 +224,11 @@ export function HistorialConjunto({ empresa, clientes, inicio, fin, prestamos, c
   );
 }
 
-function InicioDeFila({ cliente, prestamos, alVerCreditos }: { cliente: ClienteResumen; prestamos: PrestamoHistorial[] | null; alVerCreditos(c: ClienteResumen): void }) {
-  const i = nucleo.inicioDeCredito(cliente, prestamos ?? []);
+function InicioDeFila({ cliente, inicio: i, alVerCreditos }: { cliente: ClienteResumen; inicio: InicioDeCredito; alVerCreditos(c: ClienteResumen): void }) {
   const vigente = i.origen === 'vigente';
   return (
     <td
-      className="whitespace-nowrap border-t border-borde px-2 py-1 cifras"
+      className="border-t border-borde px-2 py-1 cifras"
       title={vigente ? 'Inicio del préstamo vigente más antiguo' : 'Fecha guardada en ficha; no demuestra inicio de préstamo vigente'}
     >
       {i.inicio ?? '—'}
