@@ -65,7 +65,7 @@ export function HistorialCliente({ empresa, cliente, pagos, diaCobro, periodo, i
             {arranque.inicio ? ` · Inicio ${arranque.inicio}${arranque.origen === 'vigente' ? ' · Más antiguo vigente' : ' · Fecha de ficha'}` : ''}
           </p>
           {prestamos && (
-            <Boton variante="enlace" className="text-xs" onClick={alVerCreditos}>
+            <Boton variante="enlace" className="h-auto px-0 text-left text-xs" onClick={alVerCreditos}>
               {arranque.vigentes} crédito(s) vigente(s) · Ver créditos y cambios
             </Boton>
           )}

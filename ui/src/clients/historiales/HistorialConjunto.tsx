@@ -13,10 +13,11 @@ import { Circulo, COLORES } from './Celda';
 import { useVistaConjunta } from './lecturas';
 
 export const FILAS_POR_PAGINA = 200;
-const ANCHOS = [152, 136, 88];  // name, credit start, balance (px)
-const ANCHO_FIJO = ANCHOS.reduce((a, b) => a + b, 0);
-const ANCHO_FECHA = 76;
-const ALTO_FILA = 78;
+// Name, credit start and balance (px), narrower on a phone so more dates fit beside the name.
+const ANCHOS_ANCHA = [152, 136, 88];
+const ANCHOS_ANGOSTA = [116, 112, 80];
+const ANCHO_FECHA = 80;
+const ALTO_FILA = 72;
 const ALTO_CABECERA = 50;
 const MESES = ['ENERO', 'FEBRERO', 'MARZO', 'ABRIL', 'MAYO', 'JUNIO', 'JULIO', 'AGOSTO', 'SEPTIEMBRE', 'OCTUBRE', 'NOVIEMBRE', 'DICIEMBRE'];
 
@@ -63,6 +64,8 @@ export function HistorialConjunto({ empresa, clientes, inicio, fin, prestamos, c
     return m;
   }, [vista.data]);
   const fechas = marcas.fechas;
+  const ANCHOS = typeof window !== 'undefined' && window.matchMedia?.('(max-width: 767px)').matches ? ANCHOS_ANGOSTA : ANCHOS_ANCHA;
+  const ANCHO_FIJO = ANCHOS[0]! + ANCHOS[1]! + ANCHOS[2]!;
   // A page holds 200 rows of some 50 dates each: only the rows in sight (and a few around
   // them) are drawn, so showing a page does not lay out ten thousand cells.
   const desplazable = useRef<HTMLDivElement>(null);

@@ -171,14 +171,16 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
           <input type="checkbox" checked={e.vistaTodos || e.exportarTodos} disabled={e.vistaTodos} onChange={(x) => cambiar({ exportarTodos: x.target.checked })} />
           Exportar todos
         </label>
-        <label className="flex flex-col gap-1 text-xs text-texto-2">
-          Desde
-          <input type="date" className={control} value={e.inicio} onChange={(x) => cambiar({ inicio: x.target.value, mesesPreset: null })} />
-        </label>
-        <label className="flex flex-col gap-1 text-xs text-texto-2">
-          Hasta
-          <input type="date" className={control} value={e.fin} onChange={(x) => cambiar({ fin: x.target.value, mesesPreset: null })} />
-        </label>
+        <div className="flex gap-2">
+          <label className="flex min-w-0 flex-1 flex-col gap-1 text-xs text-texto-2">
+            Desde
+            <input type="date" className={control} value={e.inicio} onChange={(x) => cambiar({ inicio: x.target.value, mesesPreset: null })} />
+          </label>
+          <label className="flex min-w-0 flex-1 flex-col gap-1 text-xs text-texto-2">
+            Hasta
+            <input type="date" className={control} value={e.fin} onChange={(x) => cambiar({ fin: x.target.value, mesesPreset: null })} />
+          </label>
+        </div>
       </div>
       {!valido && <Alerta texto="La fecha de inicio no puede ser mayor que la fecha final." />}
       <div className="flex flex-wrap items-center justify-between gap-2 rounded-control bg-superficie-2 px-3 py-2 text-sm">
