@@ -100,6 +100,29 @@ describe('carga de la v1', { concurrency: false }, () => {
     await entrada.setInputFiles({ name: 'carga_v1.json', mimeType: 'application/json', buffer: Buffer.from('{"origen": "AppTandara v1", ') });
     await p.getByText('El archivo no se pudo leer. Elige carga_v1.json de la carpeta migracion_v1.').waitFor();
 
+    // A file the service refuses (a client it cannot read): the message under the summary,
+    // the summary and the button stay, nothing is saved.
+    const conFechaFutura = cargaV1();
+    conFechaFutura.clientes[1].eventos = [{ t: 'falta', fecha: '2999-01-01' }];
+    await entrada.setInputFiles(archivo(conFechaFutura));
+    await p.getByRole('button', { name: 'Cargar 3 clientes en Préstamos V1' }).click();
+    await p.getByText('El cliente 2 de la carga no se pudo leer: el evento 1 es del 1 ene 2999, después de hoy.').waitFor();
+    assert.equal(await p.getByRole('button', { name: 'Cargar 3 clientes en Préstamos V1' }).isEnabled(), true);
+
+    // The good file; its first answer is lost on the way back, and the retry sends the very
+    // same request, applied once.
+    const cuerpos = [];
+    let primera = true;
+    await contexto.route('**/rest/v1/rpc/migracion_v1_cargar', async (ruta) => {
+      cuerpos.push(ruta.request().postDataJSON());
+      const respuesta = await ruta.fetch();
+      if (primera) {
+        primera = false;
+        await ruta.abort('failed');
+      } else {
+        await ruta.fulfill({ response: respuesta });
+      }
+    });
     await entrada.setInputFiles(archivo(cargaV1()));
     await p.getByText('clientes: 1 activos ($1,500.10), 1 en buró ($3,200.50) y 1 liquidados.', { exact: false }).waitFor();
     await p.getByText(`pagos y 2 faltas hasta el cobro del ${diasAntes(2)}.`, { exact: false }).waitFor();
@@ -107,11 +130,17 @@ describe('carga de la v1', { concurrency: false }, () => {
     await mirar(p, 'migracion-v1-resumen-ancha-claro');
 
     await p.getByRole('button', { name: 'Cargar 3 clientes en Préstamos V1' }).click();
+    await p.getByText('Se perdió la respuesta de red. Pulsa reintentar para verificar sin duplicar la operación.').waitFor();
+    assert.equal(await p.getByRole('button', { name: 'Elegir carga_v1.json' }).isDisabled(), true);
+    await mirar(p, 'migracion-v1-respuesta-perdida-ancha-claro');
+    await p.getByRole('button', { name: 'Reintentar la carga' }).click();
     const listo = p.getByRole('status').filter({ hasText: 'Listo:' });
     await listo.waitFor({ timeout: 20_000 });
     assert.equal(await listo.innerText(), 'Listo: 3 clientes (1 activos, 1 en buró, 1 liquidados), 2 pagos y 2 faltas. Saldo total $4,700.60.');
     await p.locator('[data-sonner-toast]').filter({ hasText: 'Datos de la v1 cargados.' }).first().waitFor();
     await mirar(p, 'migracion-v1-listo-ancha-claro');
+    assert.equal(cuerpos.length, 2);
+    assert.deepEqual(cuerpos[1], cuerpos[0]);
 
     // The clients screen shows them, and the service holds what the summary promised.
     await irA(p, '/clientes');
