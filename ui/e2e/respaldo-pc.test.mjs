@@ -119,6 +119,7 @@ describe('respaldos en la PC', { concurrency: false }, () => {
     const dialogo = await cerrarTurno(p);
     // Signing out right away waits for the copy in progress.
     await dialogo.getByRole('button', { name: 'Terminar y cerrar sesión' }).click();
+    await p.locator('[data-sonner-toast]').filter({ hasText: 'Guardando el respaldo en esta PC…' }).first().waitFor();
     await capturar(p, 'respaldo-pc-corte-esperando-ancha-claro');
     await p.locator('[data-sonner-toast]').filter({ hasText: 'Respaldo del día guardado en esta PC.' }).first().waitFor({ timeout: 20_000 });
     await p.getByRole('button', { name: 'Ya tengo cuenta' }).or(p.getByRole('button', { name: 'Entrar' })).first().waitFor({ timeout: 15_000 });

@@ -39,12 +39,14 @@ export const piezaRespaldoDelDia: PiezaRespaldo = {
 // the copy is stored or its failure was shown, so a sign-out can wait for it.
 export function respaldoInmediato(miembro: Membresia): Promise<void> {
   if (miembro.rol !== 'administrador' || !respaldosEnPcDisponibles()) return Promise.resolve();
+  // A large business takes seconds: the notice says what is being waited for.
+  const aviso = toast.loading('Guardando el respaldo en esta PC…');
   return guardarRespaldoEnPc(miembro.empresa.id, miembro.empresa.codigo).then(
     () => {
-      toast.success('Respaldo del día guardado en esta PC.');
+      toast.success('Respaldo del día guardado en esta PC.', { id: aviso });
     },
     (e: unknown) => {
-      toast.error(avisoFallaRespaldo(partesDelError(e).message));
+      toast.error(avisoFallaRespaldo(partesDelError(e).message), { id: aviso });
     },
   );
 }
