@@ -30,9 +30,11 @@ function Resumen({ r }: { r: ResumenCargaV1 }) {
         {r.liquidados} liquidados.
       </p>
       <p>
-        <strong>{r.pagos}</strong> pagos y <strong>{r.faltas}</strong> faltas hasta el cobro del {r.ultimoCobro}.
+        <strong>{r.pagos}</strong> pagos y <strong>{r.faltas}</strong> faltas hasta el cobro del <span className="whitespace-nowrap">{r.ultimoCobro}</span>.
       </p>
-      <p className="text-texto-2">Archivo preparado el {fechaPreparada(r.generado)}.</p>
+      <p className="text-texto-2">
+        Archivo preparado el <span className="whitespace-nowrap">{fechaPreparada(r.generado)}</span>.
+      </p>
     </div>
   );
 }
