@@ -2,6 +2,7 @@
 // and idempotency by p_solicitud.
 #include "ayuda.hpp"
 #include "comun/sha256.hpp"
+#include "datos/dialecto.hpp"
 #include "rpc/idempotencia.hpp"
 #include "rpc/registro.hpp"
 
@@ -149,7 +150,7 @@ TEST_F(Registro, UnFalloDeshaceTodoYNoGuardaRespuesta) {
   auto db = s.servicio->base().tomar();
   EXPECT_EQ(db->valor("SELECT count(*) FROM solicitudes WHERE id = ?", {sol}), 0);
   // The insert before the failure was rolled back with it.
-  EXPECT_EQ(db->valor("SELECT count(*) FROM sqlite_master WHERE name = 'prueba_corridas'"), 0);
+  EXPECT_FALSE(nube::datos::dialecto::existeTabla(*db, "prueba_corridas"));
 }
 
 TEST_F(Registro, LasSolicitudesSonPorEmpresa) {

@@ -8,6 +8,8 @@
 #include "respaldo/tablas.hpp"
 #include "rpc/registro.hpp"
 
+#include <algorithm>
+
 namespace respaldo {
 namespace {
 

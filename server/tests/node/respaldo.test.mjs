@@ -3,12 +3,12 @@
 // table to the cent; the restore is refused into a business with clients and by a cashier.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { readdirSync, rmSync, statSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { createClient } from '@supabase/supabase-js';
 import WebSocket from 'ws';
-import { binarioNube, lanzarServicio, puertoLibre } from './lanzador.mjs';
+import { binarioNube, lanzarServicio, puertoLibre, servidorPostgres } from './lanzador.mjs';
 import { iniciarServicio, nucleo } from './servicio.mjs';
 
 const ADMIN_DEMO = { email: 'admin@demo.example', password: 'demo1234' };
@@ -147,10 +147,28 @@ test('una restauración cortada a la mitad (el servicio muerto con la transacci�
     const nuevo = await negocioNuevo('corte@ejemplo.mx', 'Préstamos Cortados');
     // Everything the business holds before: each table of the archive, row for row.
     const antes = await sacarRespaldo(nuevo.c, nuevo.id);
-    const wal = readdirSync(otro.datos).find((n) => n.endsWith('-wal'));
-    assert.ok(wal, `sin registro de escritura en ${readdirSync(otro.datos)}`);
-    const tamano = () => statSync(join(otro.datos, wal)).size;
-    const inicial = tamano();
+    // How far the open transaction got: on SQLite, the pages it spilled to the write-ahead log;
+    // on PostgreSQL, the log written since a transaction of this database began writing (0 until
+    // one holds a transaction id, so other tests' writes to the shared server do not count).
+    const escrito = (() => {
+      if (!otro.base) {
+        const wal = readdirSync(otro.datos).find((n) => n.endsWith('-wal'));
+        assert.ok(wal, `sin registro de escritura en ${readdirSync(otro.datos)}`);
+        const inicial = statSync(join(otro.datos, wal)).size;
+        return () => statSync(join(otro.datos, wal)).size - inicial;
+      }
+      const nombre = new URL(otro.base).pathname.slice(1);
+      const sql = (q) => execFileSync('psql', ['-h', servidorPostgres, '-U', 'tandara', '-d', nombre, '-Atc', q], { encoding: 'utf8' }).trim();
+      let desde = null;
+      return () => {
+        if (desde === null) {
+          const activa = sql(`SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND backend_xid IS NOT NULL AND pid <> pg_backend_pid()`);
+          if (Number(activa) === 0) return 0;
+          desde = sql('SELECT pg_current_wal_insert_lsn()');
+        }
+        return Number(sql(`SELECT pg_current_wal_insert_lsn() - '${desde}'::pg_lsn`));
+      };
+    })();
 
     const token = (await nuevo.c.auth.getSession()).data.session.access_token;
     const envio = fetch(`${otro.url}/rest/v1/rpc/respaldo_restaurar`, {
@@ -163,17 +181,17 @@ test('una restauración cortada a la mitad (el servicio muerto con la transacci�
     );
     // Killed once the open transaction has written rows of its own to the write-ahead log
     // (pages a transaction spills there before it commits), far from its end.
-    let escrito = 0;
-    for (const limite = Date.now() + 60_000; (escrito = tamano() - inicial) < 2_000_000; ) {
-      assert.ok(Date.now() < limite, `la restauración no empezó a escribir (${escrito} bytes; ${await Promise.race([envio, new Promise((r) => setTimeout(() => r('en curso'), 1))])}; ${readdirSync(otro.datos)})`);
+    let bytes = 0;
+    for (const limite = Date.now() + 60_000; (bytes = escrito()) < 2_000_000; ) {
+      assert.ok(Date.now() < limite, `la restauración no empezó a escribir (${bytes} bytes; ${await Promise.race([envio, new Promise((r) => setTimeout(() => r('en curso'), 1))])}; ${readdirSync(otro.datos)})`);
       await new Promise((r) => setTimeout(r, 2));
     }
     otro.proceso.kill('SIGKILL');
     assert.equal(await envio, 'cortada', 'la restauración terminó antes del corte');
-    assert.ok(escrito > 0);
+    assert.ok(bytes > 0);
 
     const puerto = await puertoLibre();
-    reinicio = spawn(binarioNube, ['--datos', otro.datos, '--puerto', String(puerto)], { stdio: ['ignore', 'pipe', 'pipe'] });
+    reinicio = spawn(binarioNube, ['--datos', otro.datos, '--puerto', String(puerto), ...(otro.base ? ['--base', otro.base] : [])], { stdio: ['ignore', 'pipe', 'pipe'] });
     let salida = '';
     reinicio.stdout.on('data', (d) => (salida += d));
     reinicio.stderr.on('data', (d) => (salida += d));
@@ -194,6 +212,7 @@ test('una restauración cortada a la mitad (el servicio muerto con la transacci�
       reinicio.kill('SIGTERM');
       await fin;
     }
-    rmSync(otro.datos, { recursive: true, force: true });
+    // Also when the test failed before the cut: a live process would keep this file from ending.
+    await otro.detener();
   }
 });
