@@ -1,7 +1,9 @@
 // The procedure registry: name and parameter matching, types, requirements, transactions
 // and idempotency by p_solicitud.
 #include "ayuda.hpp"
+#include "comun/sha256.hpp"
 #include "datos/dialecto.hpp"
+#include "rpc/idempotencia.hpp"
 #include "rpc/registro.hpp"
 
 #include <gtest/gtest.h>
@@ -160,6 +162,27 @@ TEST_F(Registro, LasSolicitudesSonPorEmpresa) {
   }
   llamar(e.cajeroId, "prueba_contar", {{"p_empresa", e.id}, {"p_monto", 1}, {"p_solicitud", sol}});
   EXPECT_EQ(llamar(otra.cajeroId, "prueba_contar", {{"p_empresa", otra.id}, {"p_monto", 1}, {"p_solicitud", sol}})["corrida"], 2);
+}
+
+// The fingerprint of a request is the hash of its parameters' text without p_solicitud, the
+// same text for the same parameters whatever the identifier (stored answers are compared by it).
+TEST(Huella, EsLaDelTextoDeLosParametrosSinLaSolicitud) {
+  const std::vector<Json> casos = {
+      Json::object(),
+      Json{{"p_solicitud", "1b4e28ba-2fa1-11d2-883f-0016d3cca427"}},
+      Json{{"p_empresa", "e"}, {"p_solicitud", "s"}, {"p_monto", 10.5}},
+      Json{{"z", Json::array({1, "dos", nullptr, true})}, {"a\"b\\c", "ñandú \u00e9\n\t\u0001"}, {"p_solicitud", "s"}},
+      Json{{"p_respaldo", {{"tablas", {{"pagos", Json::array({{{"id", 1}, {"cargos", "[{\"disposicion_id\":2}]"}}})}}}}}},
+  };
+  for (const auto& c : casos) {
+    Json sin = c;
+    sin.erase("p_solicitud");
+    EXPECT_EQ(nube::huellaDeSolicitud(c), nucleo::sha256Hex(sin.dump())) << c.dump();
+    Json otra = c;
+    otra["p_solicitud"] = "otra";
+    EXPECT_EQ(nube::huellaDeSolicitud(otra), nube::huellaDeSolicitud(c)) << c.dump();
+  }
+  EXPECT_NE(nube::huellaDeSolicitud(Json{{"p_monto", 1}}), nube::huellaDeSolicitud(Json{{"p_monto", 2}}));
 }
 
 }  // namespace

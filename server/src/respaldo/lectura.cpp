@@ -1,8 +1,7 @@
 // The backup as the interface reads it: the summary (what the manifest records) and every
-// table page by page, in the order the rows were stored, so a table read while nobody
-// writes comes back whole and in the same order each time.
+// table page by page in the order of its key, so a table read while nobody writes comes back
+// whole and in the same order each time.
 #include "comun/tiempo.hpp"
-#include "datos/dialecto.hpp"
 #include "libro/operacion.hpp"
 #include "libro/dinero.hpp"
 #include "respaldo/archivo.hpp"
@@ -13,21 +12,6 @@
 
 namespace respaldo {
 namespace {
-
-// The cursor of a page: SQLite's rowid; on PostgreSQL, the row's id, or for a table without
-// one the rows already read (in the order of all its columns).
-std::string paginaDeRespaldo(nube::datos::Conexion& db, const std::string& tabla) {
-  if (db.motor() == nube::datos::Motor::sqlite)
-    return "SELECT rowid AS fila_respaldo, * FROM " + tabla + " WHERE empresa_id = ? AND rowid > ? ORDER BY rowid LIMIT ?";
-  const auto columnas = nube::datos::dialecto::columnasDe(db, tabla);
-  if (std::find(columnas.begin(), columnas.end(), "id") != columnas.end())
-    return "SELECT id AS fila_respaldo, * FROM " + tabla + " WHERE empresa_id = ? AND id > ? ORDER BY id LIMIT ?";
-  std::string orden;
-  for (const auto& c : columnas) orden += (orden.empty() ? "" : ", ") + c;
-  return "SELECT * FROM (SELECT row_number() OVER (ORDER BY " + orden + ") AS fila_respaldo, * FROM " + tabla +
-         " WHERE empresa_id = ?) t WHERE fila_respaldo > ? ORDER BY fila_respaldo LIMIT ?";
-}
-
 
 using nube::TipoParametro;
 
@@ -66,25 +50,50 @@ const nube::RegistroDeProcedimiento rTabla{{
       if (tabla == "empresa") return Json{{"filas", Json::array({filaEmpresa(ll.db, ll.empresa())})}, {"siguiente", nullptr}};
       long long limite = ll.tiene("p_limite") ? ll.entero("p_limite") : 2000;
       limite = std::clamp<long long>(limite, 1, 5000);
-      long long despues = 0;
+      // Pages follow the table's key within the business: each page is read straight from
+      // the key's index, so a table costs the same per row however many pages it takes (an
+      // order by storage place sorted the business's whole table again for every page).
+      const std::vector<std::string> clave =
+          tabla == "asignaciones_abono" ? std::vector<std::string>{"pago_id", "disposicion_id"} : std::vector<std::string>{"id"};
+      std::vector<long long> despues;
       if (ll.tiene("p_despues")) {
+        // The cursor is the last row's key, its parts joined by "-".
         const std::string c = ll.texto("p_despues");
-        if (c.empty() || c.find_first_not_of("0123456789") != std::string::npos || c.size() > 18)
-          libro::rechazar("El cursor del respaldo no es válido.");
-        despues = std::stoll(c);
+        std::size_t desde = 0;
+        for (std::size_t i = 0; i < clave.size(); ++i) {
+          const std::size_t fin = i + 1 < clave.size() ? c.find('-', desde) : c.size();
+          const std::string parte = fin == std::string::npos ? std::string() : c.substr(desde, fin - desde);
+          if (parte.empty() || parte.size() > 18 || parte.find_first_not_of("0123456789") != std::string::npos)
+            libro::rechazar("El cursor del respaldo no es válido.");
+          despues.push_back(std::stoll(parte));
+          desde = fin + 1;
+        }
       }
-      // One row more than asked tells whether another page follows.
-      auto filas = ll.db.consultar(paginaDeRespaldo(ll.db, tabla), {ll.empresa(), despues, limite + 1});
+      std::string columnas, marcas;
+      for (const auto& k : clave) {
+        columnas += (columnas.empty() ? "" : ", ") + k;
+        marcas += marcas.empty() ? "?" : ", ?";
+      }
+      nube::datos::Parametros valores{ll.empresa()};
+      std::string condicion;
+      if (!despues.empty()) {
+        condicion = clave.size() > 1 ? " AND (" + columnas + ") > (" + marcas + ")" : " AND " + columnas + " > ?";
+        for (long long v : despues) valores.push_back(v);
+      }
+      valores.push_back(limite + 1);  // one row more than asked tells whether another page follows
+      auto filas = ll.db.consultar("SELECT * FROM " + tabla + " WHERE empresa_id = ?" + condicion + " ORDER BY " + columnas +
+                                       " LIMIT ?",
+                                   valores);
       Json salida = Json::array();
-      long long ultimo = despues;
+      std::string ultimo;
       for (std::size_t i = 0; i < filas.size() && static_cast<long long>(i) < limite; ++i) {
         Json o = filaComoObjeto(filas[i]);
-        ultimo = o["fila_respaldo"].get<long long>();
-        o.erase("fila_respaldo");
+        ultimo.clear();
+        for (const auto& k : clave) ultimo += (ultimo.empty() ? "" : "-") + std::to_string(o[k].get<long long>());
         salida.push_back(std::move(o));
       }
       const bool hayMas = static_cast<long long>(filas.size()) > limite;
-      return Json{{"filas", salida}, {"siguiente", hayMas ? Json(std::to_string(ultimo)) : Json()}};
+      return Json{{"filas", salida}, {"siguiente", hayMas ? Json(ultimo) : Json()}};
     },
 }};
 

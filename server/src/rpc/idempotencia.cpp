@@ -7,9 +7,19 @@
 namespace nube {
 
 std::string huellaDeSolicitud(const nlohmann::json& parametros) {
-  nlohmann::json sin = parametros;
-  sin.erase("p_solicitud");
-  return nucleo::sha256Hex(sin.dump());  // nlohmann keeps keys sorted
+  // The text dump() gives for the parameters without p_solicitud (keys sorted), written
+  // member by member: a restore's archive (tens of megabytes) is not copied to be hashed.
+  if (!parametros.is_object()) return nucleo::sha256Hex(parametros.dump());
+  std::string texto = "{";
+  for (auto it = parametros.begin(); it != parametros.end(); ++it) {
+    if (it.key() == "p_solicitud") continue;
+    if (texto.size() > 1) texto += ',';
+    texto += nlohmann::json(it.key()).dump();
+    texto += ':';
+    texto += it.value().dump();
+  }
+  texto += '}';
+  return nucleo::sha256Hex(texto);
 }
 
 std::optional<RespuestaPrevia> respuestaPrevia(datos::Conexion& db, const Procedimiento& p, const std::string& empresa,

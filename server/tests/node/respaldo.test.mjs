@@ -123,9 +123,10 @@ test('una tabla fuera del respaldo y un cursor inventado se rechazan', async () 
   await assert.rejects(rpc(admin, 'respaldo_tabla', { p_empresa: empresa, p_tabla: 'cuentas', p_despues: null, p_limite: 10 }), {
     message: 'La tabla cuentas no está en el respaldo.',
   });
-  await assert.rejects(rpc(admin, 'respaldo_tabla', { p_empresa: empresa, p_tabla: 'clientes', p_despues: '1 OR 1=1', p_limite: 10 }), {
-    message: 'El cursor del respaldo no es válido.',
-  });
+  for (const [tabla, cursor] of [['clientes', '1 OR 1=1'], ['clientes', '1-2'], ['asignaciones_abono', '12'], ['asignaciones_abono', '12-'], ['asignaciones_abono', '-3']])
+    await assert.rejects(rpc(admin, 'respaldo_tabla', { p_empresa: empresa, p_tabla: tabla, p_despues: cursor, p_limite: 10 }), {
+      message: 'El cursor del respaldo no es válido.',
+    }, `${tabla} ${cursor}`);
 });
 
 test('una restauración cortada a la mitad (el servicio muerto con la transacción abierta) deja el negocio como estaba', async () => {

@@ -14,6 +14,7 @@ import { Tarjeta } from '../common/ui/Tarjeta';
 import { useSesion } from '../session/sesion';
 import { importarClientes, nombresDeClasificaciones, nombresDeClientes, type ResultadoImportacion } from './api';
 import { analizarImportacion, cargaDeImportacion, leerArchivoClientes, libroPlantillaClientes, type AnalisisImportacion } from './importacion';
+import { TarjetaMigracionV1 } from './TarjetaMigracionV1';
 import { TarjetaRestaurar } from './TarjetaRestaurar';
 import { guardarXlsx } from './xlsx';
 
@@ -51,8 +52,8 @@ export function PantallaImportar() {
   const [resultado, setResultado] = useState<string | null>(null);
 
   const cargando = clientes.isLoading || clasificaciones.isLoading;
-  // Whether the business had no clients when the screen opened: the restore card stays for the
-  // screen's life, also once an import or a restore filled the business.
+  // Whether the business had no clients when the screen opened: the version-1 and restore cards
+  // stay for the screen's life, also once a load, an import or a restore filled the business.
   const [sinClientesAlAbrir, setSinClientesAlAbrir] = useState<boolean | null>(null);
   useEffect(() => {
     if (sinClientesAlAbrir === null && clientes.data) setSinClientesAlAbrir(clientes.data.length === 0);
@@ -105,6 +106,7 @@ export function PantallaImportar() {
   return (
     <div className="mx-auto flex max-w-5xl flex-col gap-4 p-4 md:p-6">
       <h1 className="text-xl font-semibold">Importar clientes</h1>
+      {sinClientesAlAbrir && actual && <TarjetaMigracionV1 miembro={actual} />}
       {sinClientesAlAbrir && actual && <TarjetaRestaurar miembro={actual} />}
       <Tarjeta>
         <h2 className="text-base font-semibold">1. Llena la plantilla</h2>

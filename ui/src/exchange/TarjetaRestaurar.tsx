@@ -11,9 +11,9 @@ import { Alerta } from '../common/ui/Alerta';
 import { Boton } from '../common/ui/Boton';
 import { Tarjeta } from '../common/ui/Tarjeta';
 import type { Membresia } from '../session/tipos';
-import { avisoFallaRespaldo } from './fondo';
+import { respaldoInmediato } from './fondo';
 import { leerRespaldo, type RespaldoLeido } from './respaldo';
-import { CARPETA_RESPALDOS, guardarRespaldoEnPc, respaldosEnPcDisponibles, restaurarRespaldo } from './respaldoNube';
+import { CARPETA_RESPALDOS, restaurarRespaldo } from './respaldoNube';
 import { leerZip } from './zip';
 
 const conteo = (m: Record<string, unknown>, tabla: string) => {
@@ -76,11 +76,7 @@ export function TarjetaRestaurar({ miembro }: { miembro: Membresia }) {
     );
     toast.success('Respaldo restaurado.');
     // The restored business gets its first PC copy at once, as after a shift close.
-    if (miembro.rol === 'administrador' && respaldosEnPcDisponibles())
-      guardarRespaldoEnPc(empresa.id, empresa.codigo).then(
-        () => toast.success('Respaldo del día guardado en esta PC.'),
-        (e: unknown) => toast.error(avisoFallaRespaldo(partesDelError(e).message)),
-      );
+    void respaldoInmediato(miembro);
   };
 
   const lineas = leido ? descripcionDeRespaldo(leido.respaldo.manifiesto, leido.archivo) : null;

@@ -39,3 +39,18 @@ export interface ResultadoImportacion {
 export async function importarClientes(solicitud: string, empresa: string, filas: Record<string, string>[]): Promise<ResultadoImportacion> {
   return (await llamar('importar_clientes', { p_solicitud: solicitud, p_empresa: empresa, p_filas: filas })) as ResultadoImportacion;
 }
+
+export interface ResultadoCargaV1 {
+  clientes: number;
+  activos: number;
+  buro: number;
+  liquidados: number;
+  pagos: number;
+  faltas: number;
+  saldo_total: number;
+}
+
+// The whole parsed load file of the previous version, applied by the service all at once.
+export async function cargarV1(solicitud: string, empresa: string, carga: unknown): Promise<ResultadoCargaV1> {
+  return (await llamar('migracion_v1_cargar', { p_solicitud: solicitud, p_empresa: empresa, p_carga: carga as Record<string, unknown> })) as ResultadoCargaV1;
+}

@@ -5,7 +5,7 @@ import { toast } from 'sonner';
 import { hoyDeEmpresa, ZONA_POR_OMISION_MERIDA } from '../common/fechas';
 import { partesDelError } from '../common/datos/llamar';
 import type { Membresia } from '../session/tipos';
-import { respaldoDelDia, respaldosEnPcDisponibles } from './respaldoNube';
+import { guardarRespaldoEnPc, respaldoDelDia, respaldosEnPcDisponibles } from './respaldoNube';
 
 export const ESPERA_RESPALDO_MS = 5000;
 
@@ -33,3 +33,20 @@ export const piezaRespaldoDelDia: PiezaRespaldo = {
     return () => clearTimeout(espera);
   },
 };
+
+// The copy stored at once after a shift close, a restore or a version-1 load, without the
+// recency test: an administrator's PC only. It never fails its caller; the promise ends when
+// the copy is stored or its failure was shown, so a sign-out can wait for it.
+export function respaldoInmediato(miembro: Membresia): Promise<void> {
+  if (miembro.rol !== 'administrador' || !respaldosEnPcDisponibles()) return Promise.resolve();
+  // A large business takes seconds: the notice says what is being waited for.
+  const aviso = toast.loading('Guardando el respaldo en esta PC…');
+  return guardarRespaldoEnPc(miembro.empresa.id, miembro.empresa.codigo).then(
+    () => {
+      toast.success('Respaldo del día guardado en esta PC.', { id: aviso });
+    },
+    (e: unknown) => {
+      toast.error(avisoFallaRespaldo(partesDelError(e).message), { id: aviso });
+    },
+  );
+}

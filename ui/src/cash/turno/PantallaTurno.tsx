@@ -1,7 +1,7 @@
 // "Cerrar turno": what the system expects per payment form since the member's last cut, the
 // counted or confirmed amount of each, the difference, and the cut that closes the shift.
 import { Plus, Save } from 'lucide-react';
-import { useId, useState } from 'react';
+import { useId, useRef, useState } from 'react';
 import { Alerta } from '../../common/ui/Alerta';
 import { Boton } from '../../common/ui/Boton';
 import { CargandoCentrado } from '../../common/ui/Girador';
@@ -12,6 +12,7 @@ import { nucleo } from '../../common/nucleo';
 import { tienePermiso } from '../../session/membresias';
 import { useSesion } from '../../session/sesion';
 import type { Empresa, Membresia } from '../../session/tipos';
+import { respaldoInmediato } from '../../exchange/fondo';
 import { DialogoImpresion } from '../../tickets/DialogoImpresion';
 import { recargasDeCorte, useTurno } from '../api/consultas';
 import { DialogoCorteGuardado } from './DialogoCorteGuardado';
@@ -105,6 +106,8 @@ function Turno({ actual, resumen }: { actual: Membresia; resumen: ResumenTurno }
   const [aviso, setAviso] = useState<string | null>(null);
   const [movimiento, setMovimiento] = useState(false);
   const [guardado, setGuardado] = useState<CorteDeCaja | null>(null);
+  // The administrator's PC copy taken right after the cut; signing out waits for it.
+  const respaldo = useRef<Promise<void>>(Promise.resolve());
   const idRazon = useId();
   const faltas = resumen.faltas > 0 ? reglasCaja.lineaDeFaltas(resumen.movimientos) : null;
   const conDiferencia = reglasCaja.hayDiferencia(resumen.por_forma, textos);
@@ -127,6 +130,7 @@ function Turno({ actual, resumen }: { actual: Membresia; resumen: ResumenTurno }
     if (!r) return;
     // The cut is built before the views are read again, from the summary that was counted.
     setGuardado(reglasCaja.corteGuardado(r, resumen, actual.usuario, new Date().toISOString(), razonLimpia));
+    respaldo.current = respaldoInmediato(actual);
   }
 
   return (
@@ -189,7 +193,7 @@ function Turno({ actual, resumen }: { actual: Membresia; resumen: ResumenTurno }
           {op.incierto ? 'Reintentar guardar el corte' : 'Guardar corte y cerrar turno'}
         </Boton>
       </div>
-      {guardado && <DialogoCorteGuardado corte={guardado} empresa={empresa} alTerminar={salir} />}
+      {guardado && <DialogoCorteGuardado corte={guardado} empresa={empresa} alTerminar={() => respaldo.current.then(salir)} />}
     </div>
   );
 }
