@@ -69,6 +69,10 @@ test('la página que abre el programa tiene el puente de Windows y entra a la de
   assert.equal(puente.plataforma, 'windows');
   assert.equal(puente.nube, `http://127.0.0.1:${puerto}`);
   assert.ok(!puente.direccion.includes('llave='), 'la llave sale de la barra de direcciones');
+  // The machine's identity comes from reg.exe's MachineGuid (Wine's prefix has one).
+  const equipo = await p.evaluate(() => window.tandaraPuente.invocar('equipo_info'));
+  assert.match(equipo.id, /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/);
+  assert.equal(typeof equipo.nombre, 'string');
   // Wine has no printers: the spooler's empty list, through the bridge.
   assert.deepEqual(await p.evaluate(() => window.tandaraPuente.invocar('listar_impresoras')),
     { impresoras: [], predeterminada: '' });

@@ -128,9 +128,12 @@ int wmain(int argc, wchar_t** argv) {
 
   tandara::windows::PlataformaWindows sistema;
   try {
-    if (datos.empty()) datos = sistema.carpetaDeDatosDelPrograma() / "nube";
-    std::filesystem::create_directories(datos);
-    nube::plataforma::soloDelDueno(datos.parent_path());
+    if (datos.empty()) {
+      // The program's own folder is the user's alone; a folder given by hand is left as it is.
+      datos = sistema.carpetaDeDatosDelPrograma() / "nube";
+      std::filesystem::create_directories(datos);
+      nube::plataforma::soloDelDueno(datos.parent_path());
+    }
     nube::Servicio servicio(nube::cargarAjustes(datos, {{"direccion", "127.0.0.1"}, {"puerto", std::to_string(puerto)},
                                                         {"demo", "1"}, {"url_publica", ""}, {"hilos", "8"}}));
     servicio.enlazar();
