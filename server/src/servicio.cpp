@@ -105,7 +105,7 @@ void barrerRestos(const std::filesystem::path& datos) {
 Servicio::Servicio(Ajustes ajustes) : ajustes_(std::move(ajustes)) {
   iniciarCripto();
   nucleo::fijarAjustesDeAcceso(ajustes_.dominio_acceso, ajustes_.sufijo_contrasena);
-  base_ = datos::Base::abrirSqlite(ajustes_.datos / "nube.db", ajustes_.hilos + 2);
+  base_ = datos::Base::abrir(ajustes_.base, ajustes_.datos / "nube.db", ajustes_.hilos + 2);
   {
     auto db = base_->tomar();
     datos::migrar(*db);
