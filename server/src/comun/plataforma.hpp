@@ -50,6 +50,9 @@ Zocalo aceptar(Zocalo escucha, std::string& ip, int& puerto);
 inline constexpr long ESPERAR = -1;  // nothing now, try when the poller says so
 inline constexpr long FALLO = -2;    // the connection is broken
 long recibir(Zocalo z, char* datos, std::size_t largo);
+// A blocking client connection to 127.0.0.1:puerto whose reads give up (ESPERAR) after the
+// given seconds; -1 when it cannot connect. For tools and tests that speak raw HTTP.
+Zocalo conectarLocal(int puerto, int segundosDeEspera);
 long enviar(Zocalo z, const char* datos, std::size_t largo);
 void cerrarEscritura(Zocalo z);
 void cerrar(Zocalo z);

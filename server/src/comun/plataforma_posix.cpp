@@ -144,6 +144,22 @@ long enviar(Zocalo z, const char* datos, std::size_t largo) {
   }
 }
 
+Zocalo conectarLocal(int puerto, int segundosDeEspera) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_in dir{};
+  dir.sin_family = AF_INET;
+  dir.sin_port = htons(static_cast<uint16_t>(puerto));
+  dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  timeval espera{segundosDeEspera, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &espera, sizeof espera);
+  return fd;
+}
+
 void cerrarEscritura(Zocalo z) { ::shutdown(z, SHUT_WR); }
 void cerrar(Zocalo z) { ::close(z); }
 

@@ -220,6 +220,23 @@ long enviar(Zocalo z, const char* datos, std::size_t largo) {
   return resultado(send(s(z), datos, static_cast<int>(std::min<std::size_t>(largo, 1 << 30)), 0));
 }
 
+Zocalo conectarLocal(int puerto, int segundosDeEspera) {
+  iniciarRed();
+  SOCKET fd = WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
+  if (fd == INVALID_SOCKET) return -1;
+  sockaddr_in dir{};
+  dir.sin_family = AF_INET;
+  dir.sin_port = htons(static_cast<u_short>(puerto));
+  dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0) {
+    closesocket(fd);
+    return -1;
+  }
+  DWORD espera = static_cast<DWORD>(segundosDeEspera) * 1000;
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&espera), sizeof espera);
+  return static_cast<Zocalo>(fd);
+}
+
 void cerrarEscritura(Zocalo z) { shutdown(s(z), SD_SEND); }
 void cerrar(Zocalo z) { closesocket(s(z)); }
 
