@@ -1,5 +1,7 @@
 #include "datos/migraciones.hpp"
 
+#include "datos/candados.hpp"
+
 #include <stdexcept>
 
 namespace nube::datos {
@@ -22,13 +24,26 @@ RegistroDeMigracion::RegistroDeMigracion(int numero, std::string nombre, std::st
 
 const std::map<int, Migracion>& migraciones() { return tabla(); }
 
+int versionDelEsquema(Conexion& c) {
+  auto v = c.valor("SELECT MAX(numero) FROM migraciones_aplicadas");
+  return v.is_number() ? v.get<int>() : 0;
+}
+
 int migrar(Conexion& c) {
   if (!duplicada().empty()) throw std::logic_error("Migraciones con el mismo número:" + duplicada());
-  c.guion("CREATE TABLE IF NOT EXISTS migraciones_aplicadas (numero INTEGER PRIMARY KEY, nombre TEXT NOT NULL, "
-          "aplicada_en TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%f+00:00','now')))");
+  // Instances starting together: one applies each migration, the others wait for it and
+  // then find it applied.
+  {
+    Transaccion t(c);
+    c.bloquear(candadoDeMigraciones());
+    c.guion("CREATE TABLE IF NOT EXISTS migraciones_aplicadas (numero INTEGER PRIMARY KEY, nombre TEXT NOT NULL, "
+            "aplicada_en TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%f+00:00','now')))");
+    t.confirmar();
+  }
   int aplicadas = 0;
   for (const auto& [numero, m] : tabla()) {
     Transaccion t(c);
+    c.bloquear(candadoDeMigraciones());
     if (!c.valor("SELECT numero FROM migraciones_aplicadas WHERE numero = ?", {numero}).is_null()) continue;
     try {
       c.guion(m.sql);

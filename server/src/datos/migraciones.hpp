@@ -26,5 +26,7 @@ struct RegistroDeMigracion {
 const std::map<int, Migracion>& migraciones();
 // Applies every pending migration; returns how many ran.
 int migrar(Conexion& c);
+// The highest migration applied (0 before the first).
+int versionDelEsquema(Conexion& c);
 
 }  // namespace nube::datos

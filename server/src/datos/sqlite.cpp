@@ -98,6 +98,7 @@ class ConexionSqlite final : public Conexion {
   }
 
   std::int64_t ultimoId() override { return sqlite3_last_insert_rowid(db_); }
+  Motor motor() const override { return Motor::sqlite; }
 
   void guion(std::string_view sql) override {
     char* error = nullptr;

@@ -9,6 +9,7 @@
 #include "comun/cripto.hpp"
 #include "comun/texto.hpp"
 #include "comun/tiempo.hpp"
+#include "datos/candados.hpp"
 #include "http/respuestas.hpp"
 #include "identidad/acceso.hpp"
 #include "servicio.hpp"
@@ -128,6 +129,8 @@ Json unirse(Servicio& s, const httplib::Request& req, const Json& b) {
 
   auto db = s.base().tomar();
   datos::Transaccion t(*db);
+  // Two people joining with one code on two instances: the second waits, then finds it used.
+  db->bloquear(datos::candadoDeInvitacion(codigo));
   const std::string instante = ahoraIso();
   auto inv = db->una(
       "SELECT i.id, i.empresa_id, i.rol, i.vence_en, i.usado_en, i.usado_por, i.revocado_en, e.codigo AS empresa_codigo, "

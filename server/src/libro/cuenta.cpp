@@ -1,6 +1,7 @@
 #include "libro/cuenta.hpp"
 
 #include "comun/error.hpp"
+#include "datos/candados.hpp"
 #include "libro/filas.hpp"
 
 #include "calendario/fechas.hpp"
@@ -101,6 +102,8 @@ namespace {
 
 // The client row, or nothing.
 std::optional<Cuenta> cuentaDe(Conexion& db, const std::string& empresa, long long id) {
+  // A writer holds the account until it commits; a reader (a plan) does not wait.
+  if (db.enEscritura()) db.bloquear(nube::datos::candadoDeCuenta(empresa, id));
   auto f = db.una("SELECT * FROM clientes WHERE empresa_id = ? AND id = ?", {empresa, id});
   if (!f) return std::nullopt;
   Cuenta c;
@@ -288,7 +291,7 @@ Asiento asentarValido(Cuenta& c, const Negocio& n, const std::string& hoy) {
 
 long long siguienteId(Conexion& db, const std::string& empresa, const std::string& tabla) {
   return db
-      .valor("INSERT INTO secuencias (empresa_id, tabla, siguiente) VALUES (?, ?, 2) "
+      .valorAutonomo("INSERT INTO secuencias (empresa_id, tabla, siguiente) VALUES (?, ?, 2) "
              "ON CONFLICT (empresa_id, tabla) DO UPDATE SET siguiente = siguiente + 1 RETURNING siguiente - 1",
              {empresa, tabla})
       .get<long long>();

@@ -4,6 +4,7 @@
 
 #include "comun/cripto.hpp"
 #include "comun/tiempo.hpp"
+#include "datos/candados.hpp"
 
 #include "calendario/fechas.hpp"
 #include "comun/texto.hpp"
@@ -239,6 +240,9 @@ Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajust
   if (proc->idempotente) {
     solicitud = parametros.value("p_solicitud", "");
     huella = huellaDeSolicitud(parametros);
+    // A replay sent to another instance while the first attempt still runs waits here for
+    // its answer instead of running beside it.
+    db.bloquear(datos::candadoDeSolicitud(empresa, solicitud));
     if (auto previa = respuestaPrevia(db, *proc, empresa, solicitud, huella, usuario))
       return proc->repetir ? proc->repetir(*previa) : previa->resultado;
   }

@@ -24,9 +24,11 @@ export function puertoLibre() {
 }
 
 // `ajustes`: service settings as TANDARA_NUBE_<NOMBRE> variables; `demo`: the demo business;
-// `interfaz`: also serve ui/dist (and /configuracion.json); `prefijo`: the data folder's name.
-export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = false, prefijo = 'tandara-nube-' } = {}) {
-  const datos = mkdtempSync(join(tmpdir(), prefijo));
+// `interfaz`: also serve ui/dist (and /configuracion.json); `prefijo`: the data folder's name;
+// `datos`: a data folder shared with other instances (created by the caller, kept on stop).
+export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = false, prefijo = 'tandara-nube-', datos: compartida } = {}) {
+  const datos = compartida ?? mkdtempSync(join(tmpdir(), prefijo));
+  const borrar = () => compartida || rmSync(datos, { recursive: true, force: true });
   const puerto = await puertoLibre();
   const env = { ...process.env };
   for (const [k, v] of Object.entries(ajustes)) env[`TANDARA_NUBE_${k.toUpperCase()}`] = String(v);
@@ -40,12 +42,12 @@ export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = fa
   const limite = Date.now() + 20_000;
   while (!salida.includes('escuchando')) {
     if (proceso.exitCode !== null) {
-      rmSync(datos, { recursive: true, force: true });
+      borrar();
       throw new Error(`tandara-nube terminó: ${salida}`);
     }
     if (Date.now() > limite) {
       proceso.kill('SIGKILL');
-      rmSync(datos, { recursive: true, force: true });
+      borrar();
       throw new Error(`tandara-nube no arrancó: ${salida}`);
     }
     await new Promise((r) => setTimeout(r, 50));
@@ -81,7 +83,15 @@ export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = fa
         await fin;
         clearTimeout(plazo);
       }
-      rmSync(datos, { recursive: true, force: true });
+      borrar();
+    },
+    // Ends the process at once, as a crash would: nothing is finished or flushed.
+    async matar() {
+      if (proceso.exitCode === null && proceso.signalCode === null) {
+        const fin = new Promise((r) => proceso.once('exit', r));
+        proceso.kill('SIGKILL');
+        await fin;
+      }
     },
   };
 }
