@@ -16,7 +16,7 @@ const ABONO = 10;
 const CONCURRENTES = 8;
 const AJUSTES = { cierres_cada_segundos: 1, argon2_memoria_kib: 8192, argon2_pasadas: 1 };
 
-let carpeta, a, b, clave, cab, empresa, hoy;
+let carpeta, a, b, clave, cab, empresa, hoy, duena;
 
 const haceDias = (n) => new Date(Date.parse(hoy + 'T12:00:00Z') - n * 86400000).toISOString().slice(0, 10);
 
@@ -170,7 +170,7 @@ before(async () => {
     assert.equal(salud.esquema, salud.esquema_programa);
   }
   // An owner signs up on one instance and is signed in on the other: sessions are shared.
-  const correo = `duena-${Date.now()}@instancias.example`;
+  const correo = (duena = `duena-${Date.now()}@instancias.example`);
   const otp = await fetch(`${a.url}/auth/v1/otp`, {
     method: 'POST', headers: { apikey: clave, 'content-type': 'application/json' },
     body: JSON.stringify({ email: correo, create_user: true }),
@@ -254,6 +254,31 @@ test('con los dos temporizadores encendidos cada periodo vencido se cierra una v
     const suyas = faltas.filter((f) => f.cliente_id === c);
     assert.deepEqual(suyas.map((f) => f.fecha).sort(), fechas, `las faltas del cliente ${c}`);
     for (const f of suyas) assert.equal(f.estado, 'Falta');
+  }
+});
+
+test('una renovación repetida en las dos instancias a la vez rota el token una sola vez', async () => {
+  const entrar = await (await fetch(`${a.url}/auth/v1/token?grant_type=password`, {
+    method: 'POST', headers: { apikey: clave, 'content-type': 'application/json' },
+    body: JSON.stringify({ email: duena, password: 'secreto-1234' }),
+  })).json();
+  assert.ok(entrar.refresh_token, JSON.stringify(entrar));
+  const renovar = (s, token) => fetch(`${s.url}/auth/v1/token?grant_type=refresh_token`, {
+    method: 'POST', headers: { apikey: clave, 'content-type': 'application/json' }, body: JSON.stringify({ refresh_token: token }),
+  }).then(async (r) => ({ estado: r.status, cuerpo: await r.json() }));
+  let token = entrar.refresh_token;
+  for (let vuelta = 0; vuelta < 10; vuelta++) {
+    // A PC whose answer was slow asks again through the other instance at the same moment.
+    const [x, y] = await Promise.all([renovar(a, token), renovar(b, token)]);
+    assert.equal(x.estado, 200, JSON.stringify(x.cuerpo));
+    assert.equal(y.estado, 200, JSON.stringify(y.cuerpo));
+    assert.equal(x.cuerpo.refresh_token, y.cuerpo.refresh_token, 'una sola cadena de tokens');
+    token = x.cuerpo.refresh_token;
+    // The session lives on in both instances.
+    for (const s of [a, b]) {
+      const r = await fetch(`${s.url}/auth/v1/user`, { headers: { apikey: clave, authorization: `Bearer ${y.cuerpo.access_token}` } });
+      assert.equal(r.status, 200);
+    }
   }
 });
 
