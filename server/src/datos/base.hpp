@@ -35,6 +35,13 @@ struct ErrorDeConexion : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The engine undid the transaction because it met another one in an order it cannot
+// serialise (a deadlock, a serialisation failure): nothing was applied, and the whole
+// transaction may run again.
+struct ErrorDeConcurrencia : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class Fila {
  public:
   Fila(std::shared_ptr<const std::vector<std::string>> columnas, std::vector<Valor> valores)
