@@ -8,7 +8,7 @@ paquetes=(
   build-essential cmake pkg-config ninja-build
   libgtest-dev libgmock-dev libbenchmark-dev
   emscripten
-  nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev libsodium-dev libcurl4-openssl-dev libssl-dev
+  nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql libsodium-dev libcurl4-openssl-dev libssl-dev
   libbrotli-dev brotli
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libcups2-dev cups cups-client cups-daemon

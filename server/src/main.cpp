@@ -18,6 +18,7 @@ namespace {
 
 void ayuda() {
   std::cout << "Uso: tandara-nube --datos CARPETA [--puerto N] [--direccion IP] [--interfaz CARPETA] [--demo]\n"
+               "                    [--base postgresql://usuario@servidor/base]\n"
                "     tandara-nube --procedimientos\n\n"
                "Ajustes (ajustes.json en la carpeta de datos o variables TANDARA_NUBE_<NOMBRE>):\n";
   for (const auto& [n, d] : nube::descripcionDeAjustes()) std::cout << "  " << n << ": " << d << "\n";
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     if (a == "--datos") datos = siguiente();
     else if (a == "--puerto") forzados["puerto"] = siguiente();
     else if (a == "--direccion") forzados["direccion"] = siguiente();
+    else if (a == "--base") forzados["base"] = siguiente();
     else if (a == "--interfaz") interfaz = siguiente();
     else if (a == "--demo") forzados["demo"] = "1";
     else if (a == "--procedimientos") {

@@ -150,10 +150,10 @@ Servicio::~Servicio() { detener(); }
 // the outcome go to the log, which names the engine and never the password.
 void Servicio::abrirBase() {
   const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(ajustes_.espera_base_segundos);
-  const std::string donde = (ajustes_.datos / "nube.db").string();
+  const std::string donde = ajustes_.base.empty() ? (ajustes_.datos / "nube.db").string() : ajustes_.base;
   for (int intento = 1;; ++intento) {
     try {
-      base_ = datos::Base::abrirSqlite(ajustes_.datos / "nube.db", ajustes_.hilos + 2);
+      base_ = datos::Base::abrir(ajustes_.base, ajustes_.datos / "nube.db", ajustes_.hilos + 2);
       auto db = base_->tomar();
       motor_ = db->motor() == datos::Motor::postgres ? "postgresql" : "sqlite";
       const int aplicadas = datos::migrar(*db);

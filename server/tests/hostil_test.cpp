@@ -240,7 +240,7 @@ TEST(HostilArchivos, RutaConNulYArchivosSinAdivinarTipo) {
 }
 
 TEST(HostilArchivos, LosRestosDeEscriturasCortadasSeBorranAlArrancar) {
-  auto carpeta = prueba::carpetaTemporal();
+  auto carpeta = prueba::carpetaDeServicio();
   std::filesystem::create_directories(carpeta / "objetos" / "ab");
   std::filesystem::create_directories(carpeta / "correo");
   std::ofstream(carpeta / "objetos" / "ab" / "abcd.tmp") << "";

@@ -2,6 +2,7 @@
 
 #include "comun/cripto.hpp"
 #include "comun/tiempo.hpp"
+#include "datos/dialecto.hpp"
 
 #include <sys/stat.h>
 
@@ -44,8 +45,7 @@ bool tipoPermitido(const std::string& bucket, const std::string& tipo, const std
 }
 
 bool clienteExiste(datos::Conexion& db, const std::string& empresaId, std::int64_t clienteId) {
-  if (db.valor("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'clientes'").get<std::int64_t>() == 0)
-    return true;
+  if (!datos::dialecto::existeTabla(db, "clientes")) return true;
   return !db.valor("SELECT 1 FROM clientes WHERE empresa_id = ? AND id = ?", {empresaId, clienteId}).is_null();
 }
 

@@ -246,8 +246,8 @@ const nube::RegistroDeProcedimiento rDescartar{{
       const std::string huella = nucleo::sha256Hex(o.dump() + "|" + usuario);
       const long long cliente = static_cast<long long>(nucleo::numeroDe(o.value("cliente_id", Json(0))));
       auto n = ll.db.ejecutar(
-          "INSERT OR IGNORE INTO capturas_descartadas (empresa_id, huella, usuario, cliente_id, op, motivo, creado_en) "
-          "VALUES (?,?,?,?,?,?,?)",
+          "INSERT INTO capturas_descartadas (empresa_id, huella, usuario, cliente_id, op, motivo, creado_en) "
+          "VALUES (?,?,?,?,?,?,?) ON CONFLICT DO NOTHING",
           {ll.empresa(), huella, usuario, cliente, o.dump(), ll.p("p_motivo"), ll.instante});
       if (n > 0) {
         nube::EntradaDeAuditoria e{"cliente", cliente, "captura_descartada", cliente, nullptr,

@@ -71,6 +71,7 @@ template <typename T> Campo campo(std::string nombre, T Ajustes::*miembro, std::
 
 const std::vector<Campo>& campos() {
   static const std::vector<Campo> lista = {
+      campo("base", &Ajustes::base, "base de datos: vacío, SQLite en <datos>/nube.db; o una dirección postgresql://usuario@servidor/base"),
       campo("direccion", &Ajustes::direccion, "dirección donde escucha (127.0.0.1)"),
       campo("puerto", &Ajustes::puerto, "puerto TCP (8787)"),
       campo("url_publica", &Ajustes::url_publica, "dirección pública del servicio, emisor de los tokens y base de los enlaces de correo (vacío: http://direccion:puerto)"),

@@ -57,6 +57,8 @@ class ConexionSqlite final : public Conexion {
     sqlite3_close(db_);
   }
 
+  Motor motor() const override { return Motor::sqlite; }
+
   Filas consultar(std::string_view sql, const Parametros& p) override {
     sqlite3_stmt* s = preparar(sql, p);
     Filas filas;
@@ -98,7 +100,6 @@ class ConexionSqlite final : public Conexion {
   }
 
   std::int64_t ultimoId() override { return sqlite3_last_insert_rowid(db_); }
-  Motor motor() const override { return Motor::sqlite; }
 
   void guion(std::string_view sql) override {
     char* error = nullptr;
@@ -200,6 +201,7 @@ class ConexionSqlite final : public Conexion {
 
 std::unique_ptr<Base> Base::abrirSqlite(const std::filesystem::path& archivo, int maximo) {
   std::unique_ptr<Base> b(new Base());
+  b->motor_ = Motor::sqlite;
   b->archivo_ = archivo;
   b->maximo_ = maximo < 1 ? 1 : maximo;
   // The first connection creates the file and switches it to WAL.
@@ -208,24 +210,8 @@ std::unique_ptr<Base> Base::abrirSqlite(const std::filesystem::path& archivo, in
   return b;
 }
 
-Base::Prestamo Base::tomar() {
-  std::unique_lock l(candado_);
-  while (libres_.empty() && abiertas_ >= maximo_) hayLibre_.wait(l);
-  if (!libres_.empty()) {
-    auto c = std::move(libres_.back());
-    libres_.pop_back();
-    return Prestamo(*this, std::move(c));
-  }
-  ++abiertas_;
-  l.unlock();
-  try {
-    return Prestamo(*this, std::make_unique<ConexionSqlite>(archivo_));
-  } catch (...) {
-    std::lock_guard g(candado_);
-    --abiertas_;
-    hayLibre_.notify_one();
-    throw;
-  }
+std::unique_ptr<Conexion> abrirConexionSqlite(const std::filesystem::path& archivo) {
+  return std::make_unique<ConexionSqlite>(archivo);
 }
 
 }  // namespace nube::datos

@@ -92,8 +92,10 @@ int cerrarPeriodo(Conexion& db, const Negocio& n, const std::string& desde, cons
     nube::auditar(db, nube::Contexto{}, n.id, instante, e);
   }
   db.ejecutar(
-      "INSERT OR REPLACE INTO cierres_periodo (empresa_id, cobro, desde, hasta, cierre_en, procesado_en, "
-      "faltas_marcadas) VALUES (?,?,?,?,?,?,?)",
+      "INSERT INTO cierres_periodo (empresa_id, cobro, desde, hasta, cierre_en, procesado_en, "
+      "faltas_marcadas) VALUES (?,?,?,?,?,?,?) ON CONFLICT (empresa_id, hasta) DO UPDATE SET cobro = excluded.cobro, "
+      "desde = excluded.desde, cierre_en = excluded.cierre_en, procesado_en = excluded.procesado_en, "
+      "faltas_marcadas = excluded.faltas_marcadas",
       {n.id, n.cobroDe(desde), desde, hasta, instante, nube::ahoraIso(), faltas});
   return faltas;
 }

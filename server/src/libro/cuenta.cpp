@@ -1,5 +1,7 @@
 #include "libro/cuenta.hpp"
 
+#include "datos/dialecto.hpp"
+
 #include "comun/error.hpp"
 #include "datos/candados.hpp"
 #include "libro/filas.hpp"
@@ -143,7 +145,10 @@ void cargarRegistros(Conexion& db, Cuenta& c, const std::string& donde, nube::da
   nube::datos::Parametros p{c.empresa, c.cliente.id};
   p.insert(p.end(), extra.begin(), extra.end());
   for (const auto& f : db.consultar(
-           "SELECT p.*, (SELECT json_group_array(json_array(a.disposicion_id, a.monto)) FROM (SELECT disposicion_id, "
+           "SELECT p.*, (SELECT " +
+               nube::datos::dialecto::arregloAgregado(db.motor(),
+                                                      nube::datos::dialecto::arreglo(db.motor(), "a.disposicion_id, a.monto")) +
+               " FROM (SELECT disposicion_id, "
            "monto FROM asignaciones_abono WHERE empresa_id = p.empresa_id AND pago_id = p.id ORDER BY disposicion_id) a) "
            "AS reparto FROM pagos p WHERE p.empresa_id = ? AND p.cliente_id = ?" + donde + " ORDER BY p.id",
            p)) {
@@ -292,7 +297,7 @@ Asiento asentarValido(Cuenta& c, const Negocio& n, const std::string& hoy) {
 long long siguienteId(Conexion& db, const std::string& empresa, const std::string& tabla) {
   return db
       .valorAutonomo("INSERT INTO secuencias (empresa_id, tabla, siguiente) VALUES (?, ?, 2) "
-             "ON CONFLICT (empresa_id, tabla) DO UPDATE SET siguiente = siguiente + 1 RETURNING siguiente - 1",
+                     "ON CONFLICT (empresa_id, tabla) DO UPDATE SET siguiente = secuencias.siguiente + 1 RETURNING siguiente - 1",
              {empresa, tabla})
       .get<long long>();
 }

@@ -25,7 +25,7 @@ void leer(Servicio& s, const httplib::Request& req, httplib::Response& res, bool
   if (ctx.anonimo()) throw ErrorServicio(401, "42501", "permission denied for table " + tabla);
 
   datos::Transaccion t(*db, false);  // rows and count from one snapshot
-  SqlConsulta consulta = sqlDeLectura(plan, ctx);
+  SqlConsulta consulta = sqlDeLectura(plan, ctx, db->motor());
   auto filas = db->consultar(consulta.sql, consulta.parametros);
   std::string cuerpo = "[";
   for (std::size_t i = 0; i < filas.size(); ++i) {
@@ -35,7 +35,7 @@ void leer(Servicio& s, const httplib::Request& req, httplib::Response& res, bool
   cuerpo += "]";
   std::string total = "*";
   if (contiene(req.get_header_value("Prefer"), "count=")) {
-    SqlConsulta conteo = sqlDeConteo(plan, ctx);
+    SqlConsulta conteo = sqlDeConteo(plan, ctx, db->motor());
     total = std::to_string(db->valor(conteo.sql, conteo.parametros).get<std::int64_t>());
   }
   t.confirmar();

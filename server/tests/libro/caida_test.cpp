@@ -72,7 +72,8 @@ struct Respondido {
 TEST(LibroCaida, ElServicioMuereAMediaRafagaYNadaQuedaAMedias) {
   const auto programa = programaDelServicio();
   if (programa.empty()) GTEST_SKIP() << "tandara-nube no está compilado";
-  const auto carpeta = carpetaTemporal();
+  std::string base;
+  const auto carpeta = carpetaDeServicio(&base);
   const std::map<std::string, std::string> ajustesBase{{"argon2_memoria_kib", "8192"}, {"argon2_pasadas", "1"}};
   constexpr int CLIENTES = 240;
   std::string empresa, token, clave;
@@ -182,6 +183,7 @@ TEST(LibroCaida, ElServicioMuereAMediaRafagaYNadaQuedaAMedias) {
   svc.detener();
   std::error_code ec;
   std::filesystem::remove_all(carpeta, ec);
+  borrarBaseDePrueba(base);
 }
 
 }  // namespace prueba

@@ -9,14 +9,14 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { lanzarServicio } from './lanzador.mjs';
+import { basePostgresNueva, borrarBasePostgres, lanzarServicio, servidorPostgres } from './lanzador.mjs';
 
 const CAPITAL = 1000;
 const ABONO = 10;
 const CONCURRENTES = 8;
 const AJUSTES = { cierres_cada_segundos: 1, argon2_memoria_kib: 8192, argon2_pasadas: 1 };
 
-let carpeta, a, b, clave, cab, empresa, hoy, duena;
+let carpeta, base, a, b, clave, cab, empresa, hoy, duena;
 
 const haceDias = (n) => new Date(Date.parse(hoy + 'T12:00:00Z') - n * 86400000).toISOString().slice(0, 10);
 
@@ -152,7 +152,7 @@ async function rafaga(lista, { alAvanzar = () => {}, duplicarCada = 0 } = {}) {
 }
 
 async function lanzar(nombre) {
-  const s = await lanzarServicio({ ajustes: AJUSTES, datos: carpeta });
+  const s = await lanzarServicio({ ajustes: AJUSTES, datos: carpeta, base: base?.direccion });
   s.vivo = true;
   s.nombre = nombre;
   return s;
@@ -160,6 +160,8 @@ async function lanzar(nombre) {
 
 before(async () => {
   carpeta = mkdtempSync(join(tmpdir(), 'tandara-instancias-'));
+  // On the PostgreSQL layer both instances share one fresh database of the test server.
+  if (servidorPostgres) base = basePostgresNueva();
   // Both start at once on an empty database: one applies the migrations, the other waits.
   [a, b] = await Promise.all([lanzar('a'), lanzar('b')]);
   clave = a.clave;
@@ -167,6 +169,7 @@ before(async () => {
   for (const s of [a, b]) {
     const salud = await (await fetch(`${s.url}/salud`)).json();
     assert.equal(salud.estado, 'ok');
+    assert.equal(salud.motor, servidorPostgres ? 'postgresql' : 'sqlite');
     assert.equal(salud.esquema, salud.esquema_programa);
   }
   // An owner signs up on one instance and is signed in on the other: sessions are shared.
@@ -196,13 +199,15 @@ after(async () => {
   await a?.detener();
   await b?.detener();
   if (carpeta) rmSync(carpeta, { recursive: true, force: true });
+  if (base) borrarBasePostgres(base.nombre);
 });
 
 test('pagos a los mismos clientes por las dos instancias se aplican una vez y cuadran', async () => {
   const clientes = [];
-  for (let i = 0; i < 4; i++) clientes.push(await alta(`Dos Sedes ${i}`, 7 * 16));
-  const fechas = await cobrosAnteriores(clientes[0], 7 * 16);
-  assert.ok(fechas.length >= 14, `cobros anteriores: ${fechas}`);
+  // Two accounts for 8 callers: four writers at a time on each.
+  for (let i = 0; i < 2; i++) clientes.push(await alta(`Dos Sedes ${i}`, 7 * 30));
+  const fechas = await cobrosAnteriores(clientes[0], 7 * 30);
+  assert.ok(fechas.length >= 28, `cobros anteriores: ${fechas}`);
   const perdidas = await rafaga(trabajos(clientes, fechas), { duplicarCada: 5 });
   assert.deepEqual(perdidas, []);
   await comprobarSaldos(clientes, new Map(clientes.map((c) => [c, fechas])));
@@ -210,8 +215,8 @@ test('pagos a los mismos clientes por las dos instancias se aplican una vez y cu
 
 test('una instancia que muere a mitad de la ráfaga no pierde ni duplica pagos', async () => {
   const clientes = [];
-  for (let i = 0; i < 4; i++) clientes.push(await alta(`Caída ${i}`, 7 * 16));
-  const fechas = await cobrosAnteriores(clientes[0], 7 * 16);
+  for (let i = 0; i < 2; i++) clientes.push(await alta(`Caída ${i}`, 7 * 30));
+  const fechas = await cobrosAnteriores(clientes[0], 7 * 30);
   const lista = trabajos(clientes, fechas);
   let muerta;
   const perdidas = await rafaga(lista, {
@@ -284,5 +289,6 @@ test('una renovación repetida en las dos instancias a la vez rota el token una 
 
 // A statement on the shared database, outside the service (what an operator's tool would do).
 function ejecutarSql(sql) {
+  if (base) return execFileSync('psql', ['-X', '-q', '-v', 'ON_ERROR_STOP=1', '-h', servidorPostgres, '-U', 'tandara', '-d', base.nombre, '-c', sql], { encoding: 'utf8' });
   return execFileSync('sqlite3', [join(carpeta, 'nube.db'), '.timeout 30000', sql], { encoding: 'utf8' });
 }

@@ -2,7 +2,10 @@
 // server/tests/node and the interface's journeys in ui/e2e): a free loopback port, a fresh
 // data folder, start-up awaited on the service's own line, and a stop that never leaves the
 // process or the folder behind. It needs no packages, so any suite can import it.
-import { spawn } from 'node:child_process';
+//
+// With TANDARA_PRUEBAS_POSTGRES (the socket folder of a test PostgreSQL server, as
+// scripts/postgres-temporal.sh starts it) each service gets a database of its own there.
+import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -11,6 +14,29 @@ import { fileURLToPath } from 'node:url';
 
 export const raiz = join(dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
 export const binarioNube = process.env.TANDARA_NUBE ?? join(raiz, 'build', 'bin', 'tandara-nube');
+
+export const servidorPostgres = process.env.TANDARA_PRUEBAS_POSTGRES || null;
+
+function binarioPostgres(nombre) {
+  let carpeta = '/usr/lib/postgresql/15/bin';
+  try {
+    carpeta = execFileSync('pg_config', ['--bindir'], { encoding: 'utf8' }).trim();
+  } catch {}
+  return join(carpeta, nombre);
+}
+
+// A fresh database on the test server: its name and the service's address for it.
+export function basePostgresNueva() {
+  const nombre = `prueba_${process.pid}_${Date.now()}_${Math.floor(Math.random() * 1e9)}`;
+  execFileSync(binarioPostgres('createdb'), ['-h', servidorPostgres, '-U', 'tandara', nombre], { stdio: 'pipe' });
+  return { nombre, direccion: `postgresql:///${nombre}?host=${encodeURIComponent(servidorPostgres)}&user=tandara` };
+}
+
+export function borrarBasePostgres(nombre) {
+  try {
+    execFileSync(binarioPostgres('dropdb'), ['-h', servidorPostgres, '-U', 'tandara', '--force', nombre], { stdio: 'pipe' });
+  } catch {}
+}
 
 export function puertoLibre() {
   return new Promise((resolve, reject) => {
@@ -24,17 +50,23 @@ export function puertoLibre() {
 }
 
 // `ajustes`: service settings as TANDARA_NUBE_<NOMBRE> variables; `demo`: the demo business;
-// `interfaz`: also serve ui/dist (and /configuracion.json); `prefijo`: the data folder's name;
-// `datos`: a data folder shared with other instances (created by the caller, kept on stop).
-export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = false, prefijo = 'tandara-nube-', datos: compartida } = {}) {
+// `interfaz`: also serve ui/dist (and /configuracion.json); `prefijo`: the data folder's name.
+// Several instances over one database share `datos` (a data folder made by the caller) and,
+// on PostgreSQL, `base` (an address from basePostgresNueva); both are kept on stop.
+export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = false, prefijo = 'tandara-nube-', datos: compartida, base: baseCompartida } = {}) {
   const datos = compartida ?? mkdtempSync(join(tmpdir(), prefijo));
-  const borrar = () => compartida || rmSync(datos, { recursive: true, force: true });
   const puerto = await puertoLibre();
   const env = { ...process.env };
   for (const [k, v] of Object.entries(ajustes)) env[`TANDARA_NUBE_${k.toUpperCase()}`] = String(v);
   const args = ['--datos', datos, '--puerto', String(puerto)];
   if (interfaz) args.push('--interfaz', join(raiz, 'ui', 'dist'));
   if (demo) args.push('--demo');
+  const base = baseCompartida ? { direccion: baseCompartida } : servidorPostgres && !compartida ? basePostgresNueva() : null;
+  if (base) args.push('--base', base.direccion);
+  const limpiar = () => {
+    if (!compartida) rmSync(datos, { recursive: true, force: true });
+    if (base?.nombre) borrarBasePostgres(base.nombre);
+  };
   const proceso = spawn(binarioNube, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
   let salida = '';
   proceso.stdout.on('data', (d) => (salida += d));
@@ -42,12 +74,12 @@ export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = fa
   const limite = Date.now() + 20_000;
   while (!salida.includes('escuchando')) {
     if (proceso.exitCode !== null) {
-      borrar();
+      limpiar();
       throw new Error(`tandara-nube terminó: ${salida}`);
     }
     if (Date.now() > limite) {
       proceso.kill('SIGKILL');
-      borrar();
+      limpiar();
       throw new Error(`tandara-nube no arrancó: ${salida}`);
     }
     await new Promise((r) => setTimeout(r, 50));
@@ -57,6 +89,7 @@ export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = fa
     url: `http://127.0.0.1:${puerto}`,
     clave,
     datos,
+    base: base?.direccion ?? null,
     proceso,
     salida: () => salida,
     // Mail written to the local outbox, oldest first.
@@ -83,7 +116,7 @@ export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = fa
         await fin;
         clearTimeout(plazo);
       }
-      borrar();
+      limpiar();
     },
     // Ends the process at once, as a crash would: nothing is finished or flushed.
     async matar() {

@@ -157,7 +157,7 @@ test('una restauración cortada a la mitad (el servicio muerto) deja el negocio 
     const respuesta = await envio;
 
     const puerto = await puertoLibre();
-    reinicio = spawn(binarioNube, ['--datos', otro.datos, '--puerto', String(puerto)], { stdio: ['ignore', 'pipe', 'pipe'] });
+    reinicio = spawn(binarioNube, ['--datos', otro.datos, '--puerto', String(puerto), ...(otro.base ? ['--base', otro.base] : [])], { stdio: ['ignore', 'pipe', 'pipe'] });
     let salida = '';
     reinicio.stdout.on('data', (d) => (salida += d));
     reinicio.stderr.on('data', (d) => (salida += d));
