@@ -240,7 +240,8 @@ TEST(HostilArchivos, RutaConNulYArchivosSinAdivinarTipo) {
 }
 
 TEST(HostilArchivos, LosRestosDeEscriturasCortadasSeBorranAlArrancar) {
-  auto carpeta = prueba::carpetaDeServicio();
+  std::string base;
+  auto carpeta = prueba::carpetaDeServicio(&base);
   std::filesystem::create_directories(carpeta / "objetos" / "ab");
   std::filesystem::create_directories(carpeta / "correo");
   std::ofstream(carpeta / "objetos" / "ab" / "abcd.tmp") << "";
@@ -254,6 +255,7 @@ TEST(HostilArchivos, LosRestosDeEscriturasCortadasSeBorranAlArrancar) {
   EXPECT_FALSE(std::filesystem::exists(carpeta / "correo" / "x.json.tmp"));
   std::error_code e;
   std::filesystem::remove_all(carpeta, e);
+  prueba::borrarBaseDePrueba(base);
 }
 
 }  // namespace

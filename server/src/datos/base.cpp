@@ -137,15 +137,16 @@ Base::Prestamo::~Prestamo() {
   if (!c_ || !base_) return;
   try {
     while (c_->enTransaccion()) c_->deshacer();
+    if (!c_->sana()) throw std::runtime_error("conexión perdida");
   } catch (...) {
+    c_.reset();
     std::lock_guard l(base_->candado_);
     --base_->abiertas_;
     base_->hayLibre_.notify_one();
     return;
   }
   std::lock_guard l(base_->candado_);
-  if (c_->sana()) base_->libres_.push_back(std::move(c_));
-  else --base_->abiertas_;  // a broken connection: the next borrower opens a new one
+  base_->libres_.push_back(std::move(c_));
   base_->hayLibre_.notify_one();
 }
 

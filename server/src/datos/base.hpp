@@ -69,7 +69,7 @@ class Conexion {
  public:
   virtual ~Conexion() = default;
   virtual Motor motor() const = 0;
-  // False once the connection to a server engine broke: the pool drops it instead of lending it again.
+  // False once the link to the engine is lost: the pool drops the connection for a new one.
   virtual bool sana() const { return true; }
   virtual Filas consultar(std::string_view sql, const Parametros& p = {}) = 0;
   // Rows changed by an INSERT, UPDATE or DELETE.

@@ -46,6 +46,10 @@ std::string indice(Motor m, std::string_view nombre) {
   return m == Motor::sqlite ? "INDEXED BY " + std::string(nombre) : std::string();
 }
 
+std::string sinIndice(Motor m, std::string_view columna) {
+  return (m == Motor::sqlite ? "+" : "") + std::string(columna);
+}
+
 std::string_view comoSinMayusculas(Motor m) { return m == Motor::sqlite ? "LIKE" : "ILIKE"; }
 
 bool existeTabla(Conexion& db, std::string_view tabla) {

@@ -37,6 +37,9 @@ std::string_view comoSinMayusculas(Motor m);
 // SQLite's index hint ("INDEXED BY nombre") where its planner needs one; nothing on PostgreSQL.
 std::string indice(Motor m, std::string_view nombre);
 
+// A column SQLite's planner must not take an index for ("+columna"); the column elsewhere.
+std::string sinIndice(Motor m, std::string_view columna);
+
 // Whether a table exists in the database.
 bool existeTabla(Conexion& db, std::string_view tabla);
 // The column names of a table, in order.

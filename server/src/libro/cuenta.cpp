@@ -215,8 +215,10 @@ std::optional<Cuenta> cargarCuentaReciente(Conexion& db, const std::string& empr
     // Read down the client's collection dates from the latest: the first that counts ends it.
     auto ultimo = db.valor(
         "SELECT fecha FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND anulado_en IS NULL AND era_buro = 0 "
-        "AND NOT (abono_inicial <> 0 AND cubre_primer_cobro = 0) AND (+fecha_orden > ? OR (+fecha_orden = ? AND secuencia > ?)) "
-        "ORDER BY fecha DESC LIMIT 1",
+        "AND NOT (abono_inicial <> 0 AND cubre_primer_cobro = 0) AND (" +
+            nube::datos::dialecto::sinIndice(db.motor(), "fecha_orden") + " > ? OR (" +
+            nube::datos::dialecto::sinIndice(db.motor(), "fecha_orden") + " = ? AND secuencia > ?)) "
+            "ORDER BY fecha DESC LIMIT 1",
         {empresa, id, cr.fechaOrden, cr.fechaOrden, cr.secuencia});
     if (ultimo.is_string()) puntero = std::max(puntero, ultimo.get<std::string>());
     for (const auto& m : c->movimientos)
