@@ -192,7 +192,7 @@ void Servicio::instalarSalud() {
       std::cerr << "salud: la base de datos no responde: " << e.what() << std::endl;
       res.set_header("Retry-After", "5");
       enviarJson(res, 503, Json{{"estado", "sin_base"}, {"motor", motor_}, {"esquema_programa", programa},
-                                {"mensaje", "Sin conexión con la base de datos."}});
+                                {"mensaje", datos::SIN_CONEXION_CON_LA_BASE}});
     }
   });
 }

@@ -56,7 +56,7 @@ TEST(Salud, RespondeElMotorYElEsquemaSinClave) {
   EXPECT_EQ(r->status, 200);
   auto j = nlohmann::json::parse(r->body);
   EXPECT_EQ(j["estado"], "ok");
-  EXPECT_EQ(j["motor"], "sqlite");
+  EXPECT_EQ(j["motor"], s.servicio->base().motor() == nube::datos::Motor::postgres ? "postgresql" : "sqlite");
   const int ultima = nube::datos::migraciones().rbegin()->first;
   EXPECT_EQ(j["esquema"], ultima);
   EXPECT_EQ(j["esquema_programa"], ultima);

@@ -48,6 +48,12 @@ void conErroresAuth(httplib::Response& res, const std::function<void()>& cuerpo)
     j["message"] = e.mensaje;
     res.set_header("x-sb-error-code", e.codigo);
     responderAuth(res, e.estado, j);
+  } catch (const datos::ErrorDeConexion& e) {
+    std::cerr << "base de datos inalcanzable: " << e.what() << std::endl;
+    res.set_header("Retry-After", "5");
+    res.set_header("x-sb-error-code", "unexpected_failure");
+    responderAuth(res, 503, Json{{"code", "unexpected_failure"}, {"error_code", "unexpected_failure"},
+                                 {"msg", datos::SIN_CONEXION_CON_LA_BASE}, {"message", datos::SIN_CONEXION_CON_LA_BASE}});
   } catch (const std::exception& e) {
     std::cerr << "error interno en auth: " << e.what() << std::endl;
     res.set_header("x-sb-error-code", "unexpected_failure");

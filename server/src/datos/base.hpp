@@ -35,6 +35,10 @@ struct ErrorDeRestriccion : std::runtime_error {
 struct ErrorDeConexion : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// What a caller is told meanwhile (with 503 and Retry-After): nothing was applied. The
+// interface takes "conexión" as a lost answer and offers to send the same request again.
+inline constexpr const char* SIN_CONEXION_CON_LA_BASE =
+    "Sin conexión con la base de datos; inténtalo de nuevo en unos segundos.";
 
 // The engine undid the transaction because it met another one in an order it cannot
 // serialise (a deadlock, a serialisation failure): nothing was applied, and the whole

@@ -297,6 +297,10 @@ void instalarRutasFunciones(Servicio& s) {
       enviarJson(res, 200, r, "application/json");
     } catch (const FalloDeFuncion& f) {
       enviarJson(res, f.estado, Json{{"error", f.what()}}, "application/json");
+    } catch (const datos::ErrorDeConexion& e) {
+      std::cerr << "base de datos inalcanzable: " << e.what() << std::endl;
+      res.set_header("Retry-After", "5");
+      enviarJson(res, 503, Json{{"error", datos::SIN_CONEXION_CON_LA_BASE}}, "application/json");
     } catch (const std::exception& e) {
       std::cerr << "error interno en usuarios: " << e.what() << std::endl;
       enviarJson(res, 500, Json{{"mensaje", ""}}, "application/json");

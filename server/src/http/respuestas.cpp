@@ -39,7 +39,7 @@ void conErrores(httplib::Response& res, const std::function<void()>& cuerpo) {
     // (the interface treats "conexión" as a lost answer and offers exactly that retry).
     std::cerr << "base de datos inalcanzable: " << e.what() << std::endl;
     res.set_header("Retry-After", "5");
-    enviarError(res, ErrorServicio(503, "PGRST000", "Sin conexión con la base de datos; inténtalo de nuevo en unos segundos."));
+    enviarError(res, ErrorServicio(503, "PGRST000", datos::SIN_CONEXION_CON_LA_BASE));
   } catch (const std::exception& e) {
     std::cerr << "error interno: " << e.what() << std::endl;
     enviarError(res, ErrorServicio(500, "XX000", ""));
