@@ -8,12 +8,13 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { cpus, tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { isMainThread, parentPort, Worker, workerData } from 'node:worker_threads';
 
 const raiz = new URL('../..', import.meta.url).pathname;
 const POR_FASE = Number(process.env.BANCO_PAGOS || 2000);
 const EMPRESAS = Number(process.env.BANCO_EMPRESAS || 8);
 const CONCURRENCIAS = [8, 32];
-const { lanzarServicio } = await import('../../server/tests/node/lanzador.mjs');
+const { lanzarServicio } = isMainThread ? await import('../../server/tests/node/lanzador.mjs') : {};
 
 const AJUSTES = { argon2_memoria_kib: 8192, argon2_pasadas: 1, hilos: 32 };
 
@@ -66,24 +67,27 @@ async function clientes(servicio, empresas, cuantos) {
   return lista;
 }
 
-async function fase(instancias, lista, concurrentes) {
+// The callers run in worker threads (a single event loop would measure itself): each
+// thread takes an equal share of the payments and of the callers.
+const HILOS_CLIENTE = 4;
+
+async function pagarParte({ urls, lista, concurrentes, desde }) {
   const tiempos = [];
   let i = 0;
-  const inicio = performance.now();
   await Promise.all(
     Array.from({ length: concurrentes }, async () => {
       while (i < lista.length) {
         const k = i++;
-        const { empresa, cliente } = lista[k];
-        const prepara = instancias[k % instancias.length], registra = instancias[(k + 1) % instancias.length];
+        const { empresa, cab, cliente } = lista[k];
+        const prepara = urls[(desde + k) % urls.length], registra = urls[(desde + k + 1) % urls.length];
         const t = performance.now();
-        const plan = await pedir(prepara.url, '/rest/v1/rpc/cobranza_preparar', {
-          cab: empresa.cab, cuerpo: { p_empresa: empresa.id, p_cliente: cliente, p_estado: 'Pago' },
+        const plan = await pedir(prepara, '/rest/v1/rpc/cobranza_preparar', {
+          cab, cuerpo: { p_empresa: empresa, p_cliente: cliente, p_estado: 'Pago' },
         });
-        await pedir(registra.url, '/rest/v1/rpc/cobranza_registrar', {
-          cab: empresa.cab,
+        await pedir(registra, '/rest/v1/rpc/cobranza_registrar', {
+          cab,
           cuerpo: {
-            p_solicitud: crypto.randomUUID(), p_empresa: empresa.id, p_cliente: cliente, p_estado: 'Pago',
+            p_solicitud: crypto.randomUUID(), p_empresa: empresa, p_cliente: cliente, p_estado: 'Pago',
             p_revision: plan.revision, p_monto: 200, p_confirmar_menor: false, p_forma_pago: 'Efectivo',
           },
         });
@@ -91,8 +95,36 @@ async function fase(instancias, lista, concurrentes) {
       }
     }),
   );
+  return tiempos;
+}
+
+if (!isMainThread) {
+  parentPort.postMessage(await pagarParte(workerData));
+  process.exit(0);
+}
+
+async function fase(instancias, lista, concurrentes) {
+  const hilos = Math.min(HILOS_CLIENTE, concurrentes);
+  const urls = instancias.map((s) => s.url);
+  const partes = Array.from({ length: hilos }, (_, h) => ({
+    urls,
+    concurrentes: concurrentes / hilos,
+    desde: h,
+    lista: lista.filter((_, k) => k % hilos === h).map(({ empresa, cliente }) => ({ empresa: empresa.id, cab: empresa.cab, cliente })),
+  }));
+  const inicio = performance.now();
+  const resultados = await Promise.all(
+    partes.map(
+      (parte) =>
+        new Promise((resolve, reject) => {
+          const w = new Worker(new URL(import.meta.url), { workerData: parte });
+          w.once('message', resolve);
+          w.once('error', reject);
+        }),
+    ),
+  );
   const total = (performance.now() - inicio) / 1000;
-  tiempos.sort((a, b) => a - b);
+  const tiempos = resultados.flat().sort((a, b) => a - b);
   const pct = (p) => tiempos[Math.min(tiempos.length - 1, Math.floor((p / 100) * tiempos.length))];
   return { pagos: lista.length, porSegundo: lista.length / total, p50: pct(50), p99: pct(99) };
 }
