@@ -8,6 +8,7 @@
 //   turno    a member's shift close: one cut takes the member's open records
 //   invitacion an invitation code: one person joins with it
 //   migraciones the schema: one instance applies the pending migrations
+//   demo     the demo business: one instance seeds it
 #include <string>
 
 namespace nube::datos {
@@ -23,6 +24,7 @@ inline std::string candadoDeTurno(const std::string& empresa, const std::string&
   return "turno:" + empresa + ":" + usuario;
 }
 inline std::string candadoDeInvitacion(const std::string& codigo) { return "invitacion:" + codigo; }
+inline std::string candadoDeDemo() { return "demo"; }
 inline const std::string& candadoDeMigraciones() {
   static const std::string c = "migraciones";
   return c;
