@@ -141,10 +141,15 @@ class ConexionPostgres final : public Conexion {
     return valor("SELECT pg_try_advisory_xact_lock(hashtextextended(?, 0))", {clave}) == 1;
   }
   // On a second connection of its own, outside this one's transaction: a counter row is then
-  // locked for one statement, not until this transaction ends.
+  // locked for one statement, not until this transaction ends. The engine cannot see that
+  // this transaction waits for its companion, so a wait of the companion's is bounded: past
+  // it the call is undone and run again (ErrorDeConcurrencia) instead of hanging in a cycle.
   Valor valorAutonomo(std::string_view sql, const Parametros& p) override {
     if (!enTransaccion()) return valor(sql, p);
-    if (!companera_ || !companera_->sana()) companera_ = std::make_unique<ConexionPostgres>(direccion_);
+    if (!companera_ || !companera_->sana()) {
+      companera_ = std::make_unique<ConexionPostgres>(direccion_);
+      companera_->guion("SET lock_timeout = '5s'");
+    }
     return companera_->valor(sql, p);
   }
 
@@ -218,8 +223,11 @@ class ConexionPostgres final : public Conexion {
     while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
     // Class 23: integrity constraint violation (unique, check, foreign key, not null).
     if (estado && std::string_view(estado).substr(0, 2) == "23") throw ErrorDeRestriccion(m);
-    // A deadlock or a serialisation failure: the engine undid the transaction.
-    if (estado && (std::string_view(estado) == "40P01" || std::string_view(estado) == "40001")) throw ErrorDeConcurrencia(m);
+    // A deadlock, a serialisation failure or a bounded lock wait that ran out: the
+    // transaction is undone and may run again.
+    if (estado && (std::string_view(estado) == "40P01" || std::string_view(estado) == "40001" ||
+                   std::string_view(estado) == "55P03"))
+      throw ErrorDeConcurrencia(m);
     // The server went away (class 08, an administrator's shutdown, a server starting).
     if (!sana() || (estado && (std::string_view(estado).substr(0, 2) == "08" || std::string_view(estado) == "57P01" ||
                                std::string_view(estado) == "57P02" || std::string_view(estado) == "57P03")))
