@@ -41,7 +41,7 @@ test('el servicio espera a su base al arrancar y sobrevive a que se vaya y vuelv
   servidor = join(carpeta, 'pg');
   const base = `postgresql:///postgres?host=${encodeURIComponent(servidor)}&user=tandara&password=${CLAVE}`;
   // Started first: there is no server yet, not even its folder.
-  const lanzado = lanzarServicio({ ajustes: { base, espera_base_segundos: 60 } });
+  const lanzado = lanzarServicio({ ajustes: { espera_base_segundos: 60 }, base });
   await new Promise((r) => setTimeout(r, 1500));
   pg('iniciar', servidor);
   servicio = await lanzado;
@@ -85,7 +85,7 @@ test('sin base en el plazo de espera el servicio termina con un mensaje claro', 
   const nadie = mkdtempSync(join(tmpdir(), 'tandara-sin-base-'));
   const base = `postgresql://tandara:${CLAVE}@localhost/tandara?host=${encodeURIComponent(nadie)}`;
   try {
-    await assert.rejects(lanzarServicio({ ajustes: { base, espera_base_segundos: 1 } }), (e) => {
+    await assert.rejects(lanzarServicio({ ajustes: { espera_base_segundos: 1 }, base }), (e) => {
       assert.match(e.message, /tandara-nube terminó: [^]*La base de datos no respondió en 1 s \(postgresql:\/\/tandara:\*\*\*@localhost/);
       assert.equal(e.message.includes(CLAVE), false, 'la contraseña llegó al registro');
       return true;
