@@ -51,6 +51,7 @@ Valor Conexion::valor(std::string_view sql, const Parametros& p) {
 void Conexion::comenzar(bool escritura) {
   if (profundidad_++ == 0) {
     fallida_ = false;
+    escritura_ = escritura;
     try {
       comenzarMotor(escritura);
     } catch (...) {

@@ -1,5 +1,7 @@
 #include "datos/migraciones.hpp"
 
+#include "datos/candados.hpp"
+
 #include <cctype>
 #include <stdexcept>
 #include <vector>
@@ -23,6 +25,11 @@ RegistroDeMigracion::RegistroDeMigracion(int numero, std::string nombre, std::st
 }
 
 const std::map<int, Migracion>& migraciones() { return tabla(); }
+
+int versionDelEsquema(Conexion& c) {
+  auto v = c.valor("SELECT MAX(numero) FROM migraciones_aplicadas");
+  return v.is_number() ? v.get<int>() : 0;
+}
 
 std::string Migracion::textoPara(Motor m) const {
   if (m == Motor::sqlite) return sql;
@@ -121,16 +128,24 @@ std::string adaptarAPostgres(std::string_view sql) {
 
 int migrar(Conexion& c) {
   if (!duplicada().empty()) throw std::logic_error("Migraciones con el mismo número:" + duplicada());
-  if (c.motor() == Motor::sqlite)
-    c.guion("CREATE TABLE IF NOT EXISTS migraciones_aplicadas (numero INTEGER PRIMARY KEY, nombre TEXT NOT NULL, "
-            "aplicada_en TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%f+00:00','now')))");
-  else
-    c.guion("CREATE TABLE IF NOT EXISTS migraciones_aplicadas (numero BIGINT PRIMARY KEY, nombre TEXT NOT NULL, "
-            "aplicada_en TEXT NOT NULL DEFAULT (to_char(now() AT TIME ZONE 'UTC', "
-            "'YYYY-MM-DD\"T\"HH24:MI:SS.US\"+00:00\"')))");
+  // Instances starting together: one applies each migration, the others wait for it and
+  // then find it applied.
+  {
+    Transaccion t(c);
+    c.bloquear(candadoDeMigraciones());
+    if (c.motor() == Motor::sqlite)
+      c.guion("CREATE TABLE IF NOT EXISTS migraciones_aplicadas (numero INTEGER PRIMARY KEY, nombre TEXT NOT NULL, "
+              "aplicada_en TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%f+00:00','now')))");
+    else
+      c.guion("CREATE TABLE IF NOT EXISTS migraciones_aplicadas (numero BIGINT PRIMARY KEY, nombre TEXT NOT NULL, "
+              "aplicada_en TEXT NOT NULL DEFAULT (to_char(now() AT TIME ZONE 'UTC', "
+              "'YYYY-MM-DD\"T\"HH24:MI:SS.US\"+00:00\"')))");
+    t.confirmar();
+  }
   int aplicadas = 0;
   for (const auto& [numero, m] : tabla()) {
     Transaccion t(c);
+    c.bloquear(candadoDeMigraciones());
     if (!c.valor("SELECT numero FROM migraciones_aplicadas WHERE numero = ?", {numero}).is_null()) continue;
     try {
       c.guion(m.textoPara(c.motor()));

@@ -3,6 +3,7 @@
 #include "acceso/auditoria.hpp"
 #include "calendario/fechas.hpp"
 #include "comun/tiempo.hpp"
+#include "datos/candados.hpp"
 #include "credito/condiciones.hpp"
 #include "libro/captura.hpp"
 #include "libro/cuenta.hpp"
@@ -122,6 +123,11 @@ std::optional<std::string> cerradoHasta(Conexion& db, const std::string& empresa
 int cerrarPeriodosVencidos(Conexion& db, const Negocio& n, std::int64_t unix) {
   const std::string hoy = n.hoy(unix);
   auto hasta = cerradoHasta(db, n.id);
+  // Nothing due: no queueing, so writers of different accounts stay parallel.
+  if (hasta && n.cierreDe(n.finDe(nucleo::sumarDias(*hasta, 1))) > unix) return 0;
+  // Due (or the first call): one instance closes, the others wait and find it closed.
+  db.bloquear(nube::datos::candadoDeCierre(n.id));
+  hasta = cerradoHasta(db, n.id);
   if (!hasta) {
     // A business's first ledger call: the periods already over had nothing to close.
     std::string fin = nucleo::sumarDias(n.inicioDe(hoy), -1);
