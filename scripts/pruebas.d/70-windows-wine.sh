@@ -18,7 +18,7 @@ grep -E '^Windows:' /tmp/tandara-windows-compilar.$$.log || true
 rm -f /tmp/tandara-windows-compilar.$$.log
 
 echo "Pruebas que no corren en Windows (y por qué):"
-grep -rl "Fuera de Windows:" server/tests --include=*.cpp | while read -r f; do
+grep -rl "Fuera de Windows:" server/tests --include=*.cpp --include=*.test.mjs --exclude-dir=node_modules | while read -r f; do
   echo "  $f: $(grep -m1 -o 'Fuera de Windows:.*' "$f" | sed 's/^Fuera de Windows: //')"
 done
 
@@ -34,7 +34,9 @@ echo "--- suite node del servicio contra tandara-nube.exe (Wine)"
 (
   cd server/tests/node
   [[ -d node_modules/@supabase/supabase-js ]] || npm ci --no-audit --no-fund
-  TANDARA_NUBE="$OLDPWD/scripts/windows/nube-wine.sh" node --test --test-concurrency=1
+  archivos=()
+  for f in *.test.mjs; do grep -q "Fuera de Windows:" "$f" || archivos+=("$f"); done
+  TANDARA_NUBE="$OLDPWD/scripts/windows/nube-wine.sh" node --test --test-concurrency=1 "${archivos[@]}"
 ) || fallas+=("node")
 
 echo "--- tandara.exe bajo Wine en Chromium (ui/e2e-windows)"

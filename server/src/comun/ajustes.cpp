@@ -4,11 +4,6 @@
 #include "identidad/acceso.hpp"
 
 #include "comun/plataforma.hpp"
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-#endif
 
 #include <cstdlib>
 #include <fstream>
@@ -133,30 +128,6 @@ void escribirPrivado(const std::filesystem::path& archivo, const std::string& te
   std::filesystem::rename(temporal, archivo);
 }
 
-// Instances sharing one data folder start together: one at a time reads the file and
-// generates the missing secrets, so all of them sign with the same ones.
-class CandadoDeCarpeta {
- public:
-  explicit CandadoDeCarpeta(const std::filesystem::path& carpeta) {
-#ifndef _WIN32
-    fd_ = ::open((carpeta / ".ajustes.candado").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
-#else
-    (void)carpeta;
-#endif
-  }
-  ~CandadoDeCarpeta() {
-#ifndef _WIN32
-    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-#endif
-  }
-  CandadoDeCarpeta(const CandadoDeCarpeta&) = delete;
-  CandadoDeCarpeta& operator=(const CandadoDeCarpeta&) = delete;
-
- private:
-  int fd_ = -1;
-};
-
 }  // namespace
 
 std::string Ajustes::urlPublica() const {
@@ -173,7 +144,9 @@ Ajustes cargarAjustes(const std::filesystem::path& datos, const std::map<std::st
   a.sufijo_contrasena = nucleo::SUFIJO_DE_CONTRASENA_POR_OMISION;
 
   const auto archivo = datos / "ajustes.json";
-  CandadoDeCarpeta candado(datos);
+  // Instances sharing one data folder start together: one at a time reads the file and
+  // generates the missing secrets, so all of them sign with the same ones.
+  plataforma::CandadoDeArchivo candado(datos / ".ajustes.candado");
   Json enArchivo = Json::object();
   if (std::filesystem::exists(archivo)) {
     std::ifstream in(archivo);

@@ -29,6 +29,19 @@ bool soloElDuenoPuedeLeer(const std::filesystem::path& ruta);
 // ones made from the Unix mode): what only a real Windows can verify says so.
 bool bajoWine();
 
+// An exclusive lock on a file (created if missing) held until destruction, shared by every
+// process on this machine: flock on POSIX, LockFileEx on Windows. Waits for the lock.
+class CandadoDeArchivo {
+ public:
+  explicit CandadoDeArchivo(const std::filesystem::path& archivo);
+  ~CandadoDeArchivo();
+  CandadoDeArchivo(const CandadoDeArchivo&) = delete;
+  CandadoDeArchivo& operator=(const CandadoDeArchivo&) = delete;
+
+ private:
+  std::intptr_t manija_ = -1;
+};
+
 // The request to end the program (SIGINT/SIGTERM; Ctrl+C, closing the console or the session
 // on Windows). prepararAvisoDeFin runs first in main, before any thread exists; then
 // esperarAvisoDeFin answers whether the request came within the wait. finTerminado tells a

@@ -9,6 +9,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/epoll.h>
+#include <sys/file.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -224,6 +225,18 @@ bool Sondeo::esperar(int milisegundos, std::vector<Evento>& listos, bool& desper
 void Sondeo::despertar() {
   std::uint64_t uno = 1;
   [[maybe_unused]] auto n = ::write(e_->aviso, &uno, sizeof uno);
+}
+
+CandadoDeArchivo::CandadoDeArchivo(const std::filesystem::path& archivo) {
+  const int fd = ::open(archivo.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;  // best effort, like a folder that cannot hold the lock file
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  manija_ = fd;
+}
+
+CandadoDeArchivo::~CandadoDeArchivo() {
+  if (manija_ >= 0) ::close(static_cast<int>(manija_));  // closing releases the lock
 }
 
 }  // namespace nube::plataforma

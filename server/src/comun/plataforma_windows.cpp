@@ -301,4 +301,24 @@ void Sondeo::despertar() {
   send(e_->aviso, &uno, 1, 0);
 }
 
+CandadoDeArchivo::CandadoDeArchivo(const std::filesystem::path& archivo) {
+  HANDLE h = CreateFileW(archivo.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;  // best effort, like a folder that cannot hold the lock file
+  OVERLAPPED desde{};
+  if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &desde)) {
+    CloseHandle(h);
+    return;
+  }
+  manija_ = reinterpret_cast<std::intptr_t>(h);
+}
+
+CandadoDeArchivo::~CandadoDeArchivo() {
+  if (manija_ == -1) return;
+  HANDLE h = reinterpret_cast<HANDLE>(manija_);
+  OVERLAPPED desde{};
+  UnlockFileEx(h, 0, 1, 0, &desde);
+  CloseHandle(h);
+}
+
 }  // namespace nube::plataforma

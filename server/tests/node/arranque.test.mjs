@@ -2,6 +2,7 @@
 // the password), answers /salud 503 and refuses calls with 503 while the server is away,
 // and serves again once it is back. The test runs a PostgreSQL server of its own, since it
 // stops and starts it.
+// Fuera de Windows: el programa de Windows se compila sin PostgreSQL (libpq).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { chmodSync, mkdtempSync, rmSync } from 'node:fs';
