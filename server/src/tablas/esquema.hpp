@@ -53,7 +53,8 @@ struct Relacion {
 };
 
 // A row filter in SQL, written by the area (never from a request): "{t}" stands for the
-// table's alias; values go in parametros.
+// table's alias, "{textos}" for the rows (column value) of a JSON array of texts bound as
+// one parameter, in the engine's dialect; values go in parametros.
 struct CondicionSql {
   std::string sql;
   std::vector<nlohmann::json> parametros;

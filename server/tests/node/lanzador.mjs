@@ -2,7 +2,10 @@
 // server/tests/node and the interface's journeys in ui/e2e): a free loopback port, a fresh
 // data folder, start-up awaited on the service's own line, and a stop that never leaves the
 // process or the folder behind. It needs no packages, so any suite can import it.
-import { spawn } from 'node:child_process';
+//
+// With TANDARA_PRUEBAS_POSTGRES (the socket folder of a test PostgreSQL server, as
+// scripts/postgres-temporal.sh starts it) each service gets a database of its own there.
+import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -11,6 +14,29 @@ import { fileURLToPath } from 'node:url';
 
 export const raiz = join(dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
 export const binarioNube = process.env.TANDARA_NUBE ?? join(raiz, 'build', 'bin', 'tandara-nube');
+
+export const servidorPostgres = process.env.TANDARA_PRUEBAS_POSTGRES || null;
+
+function binarioPostgres(nombre) {
+  let carpeta = '/usr/lib/postgresql/15/bin';
+  try {
+    carpeta = execFileSync('pg_config', ['--bindir'], { encoding: 'utf8' }).trim();
+  } catch {}
+  return join(carpeta, nombre);
+}
+
+// A fresh database on the test server: its name and the service's address for it.
+export function basePostgresNueva() {
+  const nombre = `prueba_${process.pid}_${Date.now()}_${Math.floor(Math.random() * 1e9)}`;
+  execFileSync(binarioPostgres('createdb'), ['-h', servidorPostgres, '-U', 'tandara', nombre], { stdio: 'pipe' });
+  return { nombre, direccion: `postgresql:///${nombre}?host=${encodeURIComponent(servidorPostgres)}&user=tandara` };
+}
+
+export function borrarBasePostgres(nombre) {
+  try {
+    execFileSync(binarioPostgres('dropdb'), ['-h', servidorPostgres, '-U', 'tandara', '--force', nombre], { stdio: 'pipe' });
+  } catch {}
+}
 
 export function puertoLibre() {
   return new Promise((resolve, reject) => {
@@ -33,6 +59,12 @@ export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = fa
   const args = ['--datos', datos, '--puerto', String(puerto)];
   if (interfaz) args.push('--interfaz', join(raiz, 'ui', 'dist'));
   if (demo) args.push('--demo');
+  const base = servidorPostgres ? basePostgresNueva() : null;
+  if (base) args.push('--base', base.direccion);
+  const limpiar = () => {
+    rmSync(datos, { recursive: true, force: true });
+    if (base) borrarBasePostgres(base.nombre);
+  };
   let proceso;
   let salida = '';
   // One start of the program on this folder and port, awaited on its own line.
@@ -65,7 +97,7 @@ export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = fa
   try {
     await arrancar();
   } catch (e) {
-    rmSync(datos, { recursive: true, force: true });
+    limpiar();
     throw e;
   }
   const clave = JSON.parse(readFileSync(join(datos, 'ajustes.json'), 'utf8')).clave_publica;
@@ -73,6 +105,7 @@ export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = fa
     url: `http://127.0.0.1:${puerto}`,
     clave,
     datos,
+    base: base?.direccion ?? null,
     get proceso() {
       return proceso;
     },
@@ -97,7 +130,7 @@ export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = fa
     reanudar: arrancar,
     async detener() {
       await parar();
-      rmSync(datos, { recursive: true, force: true });
+      limpiar();
     },
   };
 }
