@@ -64,8 +64,8 @@ export function HistorialConjunto({ empresa, clientes, inicio, fin, prestamos, c
     return m;
   }, [vista.data]);
   const fechas = marcas.fechas;
-  const ANCHOS = typeof window !== 'undefined' && window.matchMedia?.('(max-width: 767px)').matches ? ANCHOS_ANGOSTA : ANCHOS_ANCHA;
-  const ANCHO_FIJO = ANCHOS[0]! + ANCHOS[1]! + ANCHOS[2]!;
+  const anchos = typeof window !== 'undefined' && window.matchMedia?.('(max-width: 767px)').matches ? ANCHOS_ANGOSTA : ANCHOS_ANCHA;
+  const anchoFijo = anchos[0]! + anchos[1]! + anchos[2]!;
   // A page holds 200 rows of some 50 dates each: only the rows in sight (and a few around
   // them) are drawn, so showing a page does not lay out ten thousand cells.
   const desplazable = useRef<HTMLDivElement>(null);
@@ -119,11 +119,11 @@ export function HistorialConjunto({ empresa, clientes, inicio, fin, prestamos, c
       </div>
       <div ref={desplazable} className="max-h-[65vh] overflow-auto rounded-control border border-borde">
         {/* Fixed column widths: the browser lays out thousands of cells without measuring each. */}
-        <table className="table-fixed border-separate border-spacing-0 text-xs" style={{ width: ANCHO_FIJO + fechas.length * ANCHO_FECHA }}>
+        <table className="table-fixed border-separate border-spacing-0 text-xs" style={{ width: anchoFijo + fechas.length * ANCHO_FECHA }}>
           <colgroup>
-            <col style={{ width: ANCHOS[0] }} />
-            <col style={{ width: ANCHOS[1] }} />
-            <col style={{ width: ANCHOS[2] }} />
+            <col style={{ width: anchos[0] }} />
+            <col style={{ width: anchos[1] }} />
+            <col style={{ width: anchos[2] }} />
             {fechas.map((f) => (
               <col key={f} style={{ width: ANCHO_FECHA }} />
             ))}
@@ -222,7 +222,13 @@ export function HistorialConjunto({ empresa, clientes, inicio, fin, prestamos, c
           </tbody>
         </table>
       </div>
-      <Paginador pagina={p} alCambiar={setPagina} />
+      <Paginador
+        pagina={p}
+        alCambiar={(n) => {
+          setPagina(n);
+          desplazable.current?.scrollTo({ top: 0 });
+        }}
+      />
     </div>
   );
 }
