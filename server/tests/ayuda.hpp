@@ -1,5 +1,7 @@
 #pragma once
-// A service started in-process on a free loopback port with a fresh data folder.
+// A service started in-process on a free loopback port with a fresh data folder. With
+// TANDARA_PRUEBAS_POSTGRES (the socket folder of a test PostgreSQL server, as
+// scripts/postgres-temporal.sh starts it) the folder's settings point at a fresh database there.
 #include "acceso/empresas.hpp"
 #include "acceso/permisos.hpp"
 #include "auth/cuentas.hpp"
@@ -11,7 +13,9 @@
 
 #include <httplib.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <thread>
@@ -25,9 +29,39 @@ inline std::filesystem::path carpetaTemporal() {
   return p;
 }
 
+inline const char* servidorPostgres() {
+  const char* s = std::getenv("TANDARA_PRUEBAS_POSTGRES");
+  return s && *s ? s : nullptr;
+}
+
+inline std::string direccionPostgres(const std::string& base) {
+  return "postgresql:///" + base + "?host=" + servidorPostgres() + "&user=tandara";
+}
+
+// A data folder for a service; on PostgreSQL its ajustes.json names a database made for it.
+inline std::filesystem::path carpetaDeServicio(std::string* base = nullptr) {
+  auto carpeta = carpetaTemporal();
+  if (!servidorPostgres()) return carpeta;
+  std::random_device r;
+  std::string nombre = "prueba_" + std::to_string(r()) + "_" + std::to_string(r());
+  nube::datos::Base::abrirPostgres(direccionPostgres("postgres"), 1)->tomar()->guion("CREATE DATABASE " + nombre);
+  std::ofstream(carpeta / "ajustes.json") << nlohmann::json{{"base", direccionPostgres(nombre)}}.dump();
+  if (base) *base = nombre;
+  return carpeta;
+}
+
+inline void borrarBaseDePrueba(const std::string& base) {
+  if (base.empty() || !servidorPostgres()) return;
+  try {
+    nube::datos::Base::abrirPostgres(direccionPostgres("postgres"), 1)->tomar()->guion("DROP DATABASE IF EXISTS " + base +
+                                                                                    " WITH (FORCE)");
+  } catch (...) {
+  }
+}
+
 class ServicioDePrueba {
  public:
-  explicit ServicioDePrueba(std::map<std::string, std::string> ajustes = {}) : carpeta(carpetaTemporal()) {
+  explicit ServicioDePrueba(std::map<std::string, std::string> ajustes = {}) : carpeta(carpetaDeServicio(&base)) {
     ajustes.emplace("puerto", "0");
     ajustes.emplace("argon2_memoria_kib", "8192");
     ajustes.emplace("argon2_pasadas", "1");
@@ -43,6 +77,7 @@ class ServicioDePrueba {
     servicio.reset();
     std::error_code e;
     std::filesystem::remove_all(carpeta, e);
+    borrarBaseDePrueba(base);
   }
   httplib::Client cliente() const { return httplib::Client("127.0.0.1", puerto); }
   httplib::Headers conClave(httplib::Headers h = {}) const {
@@ -50,6 +85,7 @@ class ServicioDePrueba {
     return h;
   }
 
+  std::string base;  // the PostgreSQL database, when there is one
   std::filesystem::path carpeta;
   std::unique_ptr<nube::Servicio> servicio;
   int puerto = 0;

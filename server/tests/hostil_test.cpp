@@ -1,5 +1,6 @@
 // Requests a careless or hostile client sends: each gets a clean 4xx with the platform's code,
 // no internal text, and nothing it asks for beyond what it may have.
+// Fuera de Windows: its raw requests go through POSIX sockets (sys/socket.h).
 #include "auth/jwt.hpp"
 #include "ayuda.hpp"
 #include "comun/cripto.hpp"
@@ -240,7 +241,8 @@ TEST(HostilArchivos, RutaConNulYArchivosSinAdivinarTipo) {
 }
 
 TEST(HostilArchivos, LosRestosDeEscriturasCortadasSeBorranAlArrancar) {
-  auto carpeta = prueba::carpetaTemporal();
+  std::string base;
+  auto carpeta = prueba::carpetaDeServicio(&base);
   std::filesystem::create_directories(carpeta / "objetos" / "ab");
   std::filesystem::create_directories(carpeta / "correo");
   std::ofstream(carpeta / "objetos" / "ab" / "abcd.tmp") << "";
@@ -254,6 +256,7 @@ TEST(HostilArchivos, LosRestosDeEscriturasCortadasSeBorranAlArrancar) {
   EXPECT_FALSE(std::filesystem::exists(carpeta / "correo" / "x.json.tmp"));
   std::error_code e;
   std::filesystem::remove_all(carpeta, e);
+  prueba::borrarBaseDePrueba(base);
 }
 
 }  // namespace

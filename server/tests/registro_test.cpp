@@ -1,6 +1,7 @@
 // The procedure registry: name and parameter matching, types, requirements, transactions
 // and idempotency by p_solicitud.
 #include "ayuda.hpp"
+#include "datos/dialecto.hpp"
 #include "rpc/registro.hpp"
 
 #include <gtest/gtest.h>
@@ -147,7 +148,7 @@ TEST_F(Registro, UnFalloDeshaceTodoYNoGuardaRespuesta) {
   auto db = s.servicio->base().tomar();
   EXPECT_EQ(db->valor("SELECT count(*) FROM solicitudes WHERE id = ?", {sol}), 0);
   // The insert before the failure was rolled back with it.
-  EXPECT_EQ(db->valor("SELECT count(*) FROM sqlite_master WHERE name = 'prueba_corridas'"), 0);
+  EXPECT_FALSE(nube::datos::dialecto::existeTabla(*db, "prueba_corridas"));
 }
 
 TEST_F(Registro, LasSolicitudesSonPorEmpresa) {

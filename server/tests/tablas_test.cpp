@@ -106,7 +106,7 @@ class Tablas : public ::testing::Test {
   }
   std::vector<nube::datos::Fila> correr(const std::string& userId, const nube::Plan& plan) {
     auto ctx = prueba::contextoDe(*s.servicio, userId);
-    auto q = nube::sqlDeLectura(plan, ctx);
+    auto q = nube::sqlDeLectura(plan, ctx, s.servicio->base().motor());
     auto db = s.servicio->base().tomar();
     return db->consultar(q.sql, q.parametros);
   }
@@ -117,7 +117,7 @@ TEST_F(Tablas, NingunTextoDeLaPeticionLlegaAlSql) {
   auto plan = nube::leerConsulta("miembros", {{"select", "usuario"}, {"usuario", "eq." + hostil},
                                               {"or", "(rol.eq." + hostil + ",rol.in.(\"" + hostil + "\"))"}});
   auto ctx = prueba::contextoDe(*s.servicio, e.adminId);
-  auto q = nube::sqlDeLectura(plan, ctx);
+  auto q = nube::sqlDeLectura(plan, ctx, s.servicio->base().motor());
   EXPECT_EQ(q.sql.find(hostil), std::string::npos) << q.sql;
   EXPECT_EQ(q.sql.find("OR '1'"), std::string::npos);
   auto db = s.servicio->base().tomar();

@@ -145,7 +145,9 @@ ResultadoDeAjustes aplicarAjustes(datos::Conexion& db, const std::string& empres
     if (regla.cambioDesde && regla.cambioDesde > hoy)
       db.ejecutar("DELETE FROM empresa_periodos WHERE empresa_id = ? AND desde = ?", {empresa, *regla.cambioDesde});
     if (nueva.cambioDesde && *nueva.cambioDesde > hoy) {
-      db.ejecutar("INSERT OR REPLACE INTO empresa_periodos (empresa_id, desde, periodo_inicio, cierre_hora) VALUES (?, ?, ?, ?)",
+      db.ejecutar("INSERT INTO empresa_periodos (empresa_id, desde, periodo_inicio, cierre_hora) VALUES (?, ?, ?, ?) "
+                  "ON CONFLICT (empresa_id, desde) DO UPDATE SET periodo_inicio = excluded.periodo_inicio, "
+                  "cierre_hora = excluded.cierre_hora",
                   {empresa, *nueva.cambioDesde, nueva.inicio, nueva.cierreHora});
       r.cambioDesde = nueva.cambioDesde;
     }

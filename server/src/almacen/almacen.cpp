@@ -2,8 +2,10 @@
 
 #include "comun/cripto.hpp"
 #include "comun/tiempo.hpp"
+#include "datos/dialecto.hpp"
 
-#include <sys/stat.h>
+#include "comun/plataforma.hpp"
+#include "comun/tiempo_civil.hpp"
 
 #include <ctime>
 #include <fstream>
@@ -44,8 +46,7 @@ bool tipoPermitido(const std::string& bucket, const std::string& tipo, const std
 }
 
 bool clienteExiste(datos::Conexion& db, const std::string& empresaId, std::int64_t clienteId) {
-  if (db.valor("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'clientes'").get<std::int64_t>() == 0)
-    return true;
+  if (!datos::dialecto::existeTabla(db, "clientes")) return true;
   return !db.valor("SELECT 1 FROM clientes WHERE empresa_id = ? AND id = ?", {empresaId, clienteId}).is_null();
 }
 
@@ -67,7 +68,7 @@ void escribirObjeto(const fs::path& datos, const std::string& id, const std::str
   }
   std::error_code e;
   if (escrito) {
-    ::chmod(temporal.c_str(), 0600);
+    plataforma::soloDelDueno(temporal);
     fs::rename(temporal, destino, e);
   }
   if (!escrito || e) {
@@ -117,8 +118,7 @@ std::string tipoPorExtension(const std::string& ruta) {
 
 std::string httpFecha(const std::string& instante) {
   std::time_t t = Reloj::to_time_t(leerInstante(instante));
-  std::tm tm{};
-  gmtime_r(&t, &tm);
+  const std::tm tm = nucleo::partesUtc(t);
   char texto[64];
   std::strftime(texto, sizeof texto, "%a, %d %b %Y %H:%M:%S GMT", &tm);
   return texto;

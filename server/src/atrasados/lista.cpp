@@ -1,6 +1,7 @@
 #include "atrasados/lista.hpp"
 
 #include "libro/dinero.hpp"
+#include "datos/dialecto.hpp"
 
 #include <algorithm>
 
@@ -29,7 +30,7 @@ Cartera leerCartera(const Consulta& q) {
   for (const auto& f : q.leer(
            "SELECT id, nombre, telefono, direccion, frecuencia_pago, saldo_actual, pago_minimo, proxima_fecha, "
            "cobros_pausados_desde, cobros_pausados_hasta FROM clientes WHERE empresa_id = ? AND estado_credito = "
-           "'Activo' AND saldo_actual > 0 ORDER BY nombre COLLATE NOCASE, id",
+           "'Activo' AND saldo_actual > 0 ORDER BY lower(nombre), id",
            {q.empresa()})) {
     ClienteActivo c;
     c.id = f.entero("id");
@@ -52,12 +53,13 @@ Cartera leerCartera(const Consulta& q) {
   for (const auto& f : q.leer(
            std::string("WITH ultimo AS MATERIALIZED (SELECT c.id AS cliente_id, COALESCE((SELECT p.fecha FROM pagos p "
                        "WHERE p.empresa_id = c.empresa_id AND p.cliente_id = c.id AND p.anulado_en IS NULL AND "
-                       "p.era_buro = 0 AND p.estado LIKE 'pag%' AND ") +
+                       "p.era_buro = 0 AND p.estado ") + std::string(nube::datos::dialecto::comoSinMayusculas(q.db.motor())) + " 'pag%' AND " +
                DE_CALENDARIO +
                " ORDER BY p.fecha DESC LIMIT 1), '') AS desde FROM clientes c WHERE c.empresa_id = ? AND "
                "c.estado_credito = 'Activo' AND c.saldo_actual > 0) SELECT " +
                informes::COLUMNAS_CALENDARIO +
-               ", u.desde FROM ultimo u JOIN pagos p INDEXED BY pagos_calendario_por_cliente ON p.empresa_id = ? AND p.cliente_id = u.cliente_id AND p.fecha "
+               ", u.desde FROM ultimo u JOIN pagos p " + nube::datos::dialecto::indice(q.db.motor(), "pagos_calendario_por_cliente") +
+               " ON p.empresa_id = ? AND p.cliente_id = u.cliente_id AND p.fecha "
                ">= u.desde WHERE p.anulado_en IS NULL AND p.era_buro = 0",
            {q.empresa(), q.empresa()})) {
     auto r = informes::registroDeCalendario(f);
@@ -89,8 +91,9 @@ Seguimiento leerSeguimiento(const Consulta& q, const std::vector<long long>& cli
   for (const auto& f : q.leer(
            "SELECT c.value, (SELECT COALESCE(NULLIF(p.fecha_recepcion, ''), p.fecha) || '|' || p.monto_abonado FROM "
            "pagos p WHERE p.empresa_id = ? AND p.cliente_id = c.value AND p.anulado_en IS NULL AND p.monto_abonado > 0 "
-           "AND p.estado LIKE 'pag%' ORDER BY COALESCE(NULLIF(p.fecha_recepcion, ''), p.fecha) DESC, p.id DESC LIMIT "
-           "1) FROM json_each(?) c",
+           "AND p.estado " + std::string(nube::datos::dialecto::comoSinMayusculas(q.db.motor())) +
+               " 'pag%' ORDER BY COALESCE(NULLIF(p.fecha_recepcion, ''), p.fecha) DESC, p.id DESC LIMIT "
+               "1) FROM " + nube::datos::dialecto::lista(q.db.motor(), nube::datos::dialecto::Elementos::enteros) + " c",
            {q.empresa(), ids.dump()})) {
     if (!f[1].is_string()) continue;
     const std::string v = f[1].get<std::string>();
@@ -99,7 +102,8 @@ Seguimiento leerSeguimiento(const Consulta& q, const std::vector<long long>& cli
                                            std::stoll(v.substr(barra + 1))};
   }
   for (const auto& f : q.leer(
-           "SELECT g.cliente_id, g.tipo, g.fecha, g.usuario, g.nota, g.compromiso FROM json_each(?) c JOIN gestiones g "
+           "SELECT g.cliente_id, g.tipo, g.fecha, g.usuario, g.nota, g.compromiso FROM " +
+               nube::datos::dialecto::lista(q.db.motor(), nube::datos::dialecto::Elementos::enteros) + " c JOIN gestiones g "
            "ON g.empresa_id = ? AND g.id = (SELECT h.id FROM gestiones h WHERE h.empresa_id = ? AND h.cliente_id = "
            "c.value ORDER BY h.id DESC LIMIT 1)",
            {ids.dump(), q.empresa(), q.empresa()}))
@@ -135,7 +139,8 @@ Json clienteAtrasado(const ClienteActivo& c, const Seguimiento& s) {
 Cambios cambiosEn(const Consulta& q, const std::string& cobro) {
   std::map<long long, std::vector<nucleo::RegistroCobro>> porCliente;
   for (const auto& f : q.leer(std::string("SELECT ") + informes::COLUMNAS_ESTADO +
-                                  " FROM pagos p INDEXED BY pagos_calendario_por_fecha WHERE p.empresa_id = ? AND p.fecha "
+                                  " FROM pagos p " + nube::datos::dialecto::indice(q.db.motor(), "pagos_calendario_por_fecha") +
+                                  " WHERE p.empresa_id = ? AND p.fecha "
                                   "= ? AND p.anulado_en IS NULL AND p.era_buro = 0",
                               {q.empresa(), cobro})) {
     auto r = informes::registroDeEstado(f);

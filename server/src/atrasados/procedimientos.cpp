@@ -4,6 +4,7 @@
 #include "credito/cobros.hpp"
 #include "comun/texto.hpp"
 #include "comun/tiempo.hpp"
+#include "datos/dialecto.hpp"
 #include "libro/cierre.hpp"
 #include "libro/cuenta.hpp"
 
@@ -32,7 +33,8 @@ Json semanasGrafica(const Consulta& q, const std::optional<std::string>& cerrado
   std::map<long long, std::vector<nucleo::RegistroCobro>> porCliente;
   if (faltan)
   for (const auto& f : q.leer(std::string("SELECT ") + informes::COLUMNAS_ESTADO +
-                                          " FROM pagos p INDEXED BY pagos_calendario_por_fecha WHERE p.empresa_id = ? "
+                                          " FROM pagos p " + nube::datos::dialecto::indice(q.db.motor(), "pagos_calendario_por_fecha") +
+                                          " WHERE p.empresa_id = ? "
                                           "AND p.fecha > ? AND p.fecha <= ? AND p.anulado_en IS NULL AND p.era_buro = 0",
                                       {q.empresa(), nucleo::sumarDias(fechas.front(), -VENTANA), fechas.back()})) {
     auto r = informes::registroDeEstado(f);

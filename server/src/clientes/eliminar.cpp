@@ -1,6 +1,7 @@
 // Deleting a client captured by mistake: only one with its first credit and nothing else;
 // answers the paths of its photos so the interface removes them from storage.
 #include "clientes/formulario.hpp"
+#include "datos/dialecto.hpp"
 #include "libro/dinero.hpp"
 
 namespace clientes {
@@ -28,7 +29,7 @@ const nube::RegistroDeProcedimiento rEliminar{{
                                         "tipo <> 'Préstamo'",
                                         {e, id}).get<long long>() > 0;
       if (!conMovimientos &&
-          ll.db.valor("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'gestiones'").get<long long>() > 0)
+          nube::datos::dialecto::existeTabla(ll.db, "gestiones"))
         conMovimientos = ll.db.valor("SELECT COUNT(*) FROM gestiones WHERE empresa_id = ? AND cliente_id = ?", {e, id})
                              .get<long long>() > 0;
       if (conMovimientos)

@@ -14,6 +14,7 @@ namespace nube {
 
 struct Ajustes {
   std::filesystem::path datos;  // the data folder
+  std::string base;  // empty: SQLite in <datos>/nube.db; a postgresql:// address: PostgreSQL
 
   std::string direccion = "127.0.0.1";
   int puerto = 8787;

@@ -82,7 +82,55 @@ void Conexion::deshacer() {
   else fallida_ = true;  // an inner failure dooms the outer transaction
 }
 
+std::unique_ptr<Conexion> abrirConexionSqlite(const std::filesystem::path& archivo);
+std::unique_ptr<Conexion> abrirConexionPostgres(const std::string& direccion);
+
 Base::~Base() = default;
+
+bool Base::esDireccionPostgres(std::string_view d) {
+  return d.rfind("postgresql://", 0) == 0 || d.rfind("postgres://", 0) == 0;
+}
+
+std::unique_ptr<Base> Base::abrir(const std::string& direccion, const std::filesystem::path& archivo, int maximo) {
+  if (direccion.empty()) return abrirSqlite(archivo, maximo);
+  if (esDireccionPostgres(direccion)) return abrirPostgres(direccion, maximo);
+  throw std::runtime_error("El ajuste base debe estar vacío (SQLite) o ser una dirección postgresql://");
+}
+
+std::unique_ptr<Base> Base::abrirPostgres(const std::string& direccion, int maximo) {
+  std::unique_ptr<Base> b(new Base());
+  b->motor_ = Motor::postgres;
+  b->direccion_ = direccion;
+  b->maximo_ = maximo < 1 ? 1 : maximo;
+  b->libres_.push_back(abrirConexionPostgres(direccion));
+  b->abiertas_ = 1;
+  return b;
+}
+
+std::unique_ptr<Conexion> Base::nueva() {
+  if (motor_ == Motor::postgres) return abrirConexionPostgres(direccion_);
+  return abrirConexionSqlite(archivo_);
+}
+
+Base::Prestamo Base::tomar() {
+  std::unique_lock l(candado_);
+  while (libres_.empty() && abiertas_ >= maximo_) hayLibre_.wait(l);
+  if (!libres_.empty()) {
+    auto c = std::move(libres_.back());
+    libres_.pop_back();
+    return Prestamo(*this, std::move(c));
+  }
+  ++abiertas_;
+  l.unlock();
+  try {
+    return Prestamo(*this, nueva());
+  } catch (...) {
+    std::lock_guard g(candado_);
+    --abiertas_;
+    hayLibre_.notify_one();
+    throw;
+  }
+}
 
 Base::Prestamo::~Prestamo() {
   if (!c_ || !base_) return;

@@ -1,7 +1,8 @@
 #pragma once
 // The data layer: every procedure and handler talks to the database only through
-// Conexion, with SQL that uses '?' placeholders and values bound as parameters. SQLite is
-// the engine today; another engine is one more implementation of Conexion.
+// Conexion, with SQL that uses '?' placeholders and values bound as parameters. Two engines:
+// SQLite (one file in the data folder, the default) and PostgreSQL (a postgresql:// address).
+// Where their SQL differs, datos/dialecto.hpp gives the text for the connection's engine.
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
@@ -21,6 +22,8 @@ namespace nube::datos {
 // arrays and objects as their JSON text).
 using Valor = nlohmann::json;
 using Parametros = std::vector<Valor>;
+
+enum class Motor { sqlite, postgres };
 
 // A UNIQUE, CHECK or foreign-key constraint refused a write.
 struct ErrorDeRestriccion : std::runtime_error {
@@ -52,6 +55,7 @@ using Filas = std::vector<Fila>;
 class Conexion {
  public:
   virtual ~Conexion() = default;
+  virtual Motor motor() const = 0;
   virtual Filas consultar(std::string_view sql, const Parametros& p = {}) = 0;
   // Rows changed by an INSERT, UPDATE or DELETE.
   virtual std::int64_t ejecutar(std::string_view sql, const Parametros& p = {}) = 0;
@@ -102,7 +106,14 @@ class Transaccion {
 class Base {
  public:
   static std::unique_ptr<Base> abrirSqlite(const std::filesystem::path& archivo, int maximo);
+  // `direccion` is a libpq address (postgresql://… or key=value words).
+  static std::unique_ptr<Base> abrirPostgres(const std::string& direccion, int maximo);
+  // Empty `direccion`: SQLite in `archivo`; a postgres:// or postgresql:// address: PostgreSQL.
+  static std::unique_ptr<Base> abrir(const std::string& direccion, const std::filesystem::path& archivo, int maximo);
+  static bool esDireccionPostgres(std::string_view direccion);
   ~Base();
+
+  Motor motor() const { return motor_; }
 
   class Prestamo {
    public:
@@ -120,7 +131,10 @@ class Base {
 
  private:
   Base() = default;
+  std::unique_ptr<Conexion> nueva();
+  Motor motor_ = Motor::sqlite;
   std::filesystem::path archivo_;
+  std::string direccion_;
   int maximo_ = 1;
   int abiertas_ = 0;
   std::vector<std::unique_ptr<Conexion>> libres_;

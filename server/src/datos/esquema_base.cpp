@@ -4,11 +4,13 @@
 // stamps are ISO texts in UTC; JSON columns hold JSON text.
 #include "datos/migraciones.hpp"
 
+#include <string>
+
 namespace {
 
 using nube::datos::RegistroDeMigracion;
 
-const RegistroDeMigracion m001{1, "cuentas y sesiones", R"sql(
+const char* const kCuentas = R"sql(
 CREATE TABLE cuentas (
   id TEXT PRIMARY KEY,
   correo TEXT NOT NULL UNIQUE,
@@ -52,6 +54,13 @@ CREATE TABLE codigos_un_uso (
 );
 CREATE INDEX codigos_por_cuenta ON codigos_un_uso (cuenta_id, tipo);
 CREATE INDEX codigos_por_hash ON codigos_un_uso (token_hash);
+)sql";
+
+// On PostgreSQL the first migration also brings what datos/dialecto.hpp writes: the numbers
+// of a JSON array bound as one parameter, as rows.
+const RegistroDeMigracion m001{1, "cuentas y sesiones", kCuentas, std::string(kCuentas) + R"sql(
+CREATE FUNCTION enteros_de(lista json) RETURNS TABLE (value BIGINT) LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CAST(e AS BIGINT) FROM json_array_elements_text(lista) AS e $$;
 )sql"};
 
 const RegistroDeMigracion m002{2, "empresas y miembros", R"sql(
@@ -136,7 +145,7 @@ CREATE TABLE equipos_miembro (
 );
 )sql"};
 
-const RegistroDeMigracion m003{3, "bitácora y solicitudes", R"sql(
+const char* const kBitacora = R"sql(
 CREATE TABLE auditoria (
   id INTEGER PRIMARY KEY,
   empresa_id TEXT NOT NULL REFERENCES empresas(id),
@@ -163,7 +172,18 @@ CREATE TABLE solicitudes (
   creado_en TEXT NOT NULL,
   PRIMARY KEY (empresa_id, id)
 );
-)sql"};
+)sql";
+
+// The entity id holds a number or a text: SQLite keeps either in an untyped column,
+// PostgreSQL keeps it as text (the table layer gives a number back as a number).
+std::string bitacoraPostgres() {
+  std::string t = kBitacora;
+  const std::string libre = "  entidad_id,\n";
+  t.replace(t.find(libre), libre.size(), "  entidad_id TEXT,\n");
+  return t;
+}
+
+const RegistroDeMigracion m003{3, "bitácora y solicitudes", kBitacora, bitacoraPostgres()};
 
 const RegistroDeMigracion m004{4, "objetos y correos", R"sql(
 CREATE TABLE objetos (

@@ -2,6 +2,8 @@
 // answer leaves), foreign keys on, 30 s busy wait, prepared statements cached per connection.
 #include "datos/base.hpp"
 
+#include "comun/plataforma.hpp"
+
 #include <sqlite3.h>
 
 #include <chrono>
@@ -27,8 +29,8 @@ std::shared_ptr<std::timed_mutex> escritorDe(const std::filesystem::path& archiv
   static std::mutex candado;
   static std::map<std::string, std::weak_ptr<std::timed_mutex>> escritores;
   std::error_code e;
-  auto clave = std::filesystem::weakly_canonical(archivo, e).string();
-  if (e) clave = archivo.string();
+  auto clave = plataforma::rutaUtf8(std::filesystem::weakly_canonical(archivo, e));
+  if (e) clave = plataforma::rutaUtf8(archivo);
   std::lock_guard l(candado);
   auto& debil = escritores[clave];
   auto fuerte = debil.lock();
@@ -42,7 +44,7 @@ std::shared_ptr<std::timed_mutex> escritorDe(const std::filesystem::path& archiv
 class ConexionSqlite final : public Conexion {
  public:
   explicit ConexionSqlite(const std::filesystem::path& archivo) {
-    if (sqlite3_open_v2(archivo.c_str(), &db_,
+    if (sqlite3_open_v2(plataforma::rutaUtf8(archivo).c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
       std::string m = db_ ? sqlite3_errmsg(db_) : "sin memoria";
       sqlite3_close(db_);
@@ -56,6 +58,8 @@ class ConexionSqlite final : public Conexion {
     for (auto& [_, s] : sentencias_) sqlite3_finalize(s);
     sqlite3_close(db_);
   }
+
+  Motor motor() const override { return Motor::sqlite; }
 
   Filas consultar(std::string_view sql, const Parametros& p) override {
     sqlite3_stmt* s = preparar(sql, p);
@@ -199,6 +203,7 @@ class ConexionSqlite final : public Conexion {
 
 std::unique_ptr<Base> Base::abrirSqlite(const std::filesystem::path& archivo, int maximo) {
   std::unique_ptr<Base> b(new Base());
+  b->motor_ = Motor::sqlite;
   b->archivo_ = archivo;
   b->maximo_ = maximo < 1 ? 1 : maximo;
   // The first connection creates the file and switches it to WAL.
@@ -207,24 +212,8 @@ std::unique_ptr<Base> Base::abrirSqlite(const std::filesystem::path& archivo, in
   return b;
 }
 
-Base::Prestamo Base::tomar() {
-  std::unique_lock l(candado_);
-  while (libres_.empty() && abiertas_ >= maximo_) hayLibre_.wait(l);
-  if (!libres_.empty()) {
-    auto c = std::move(libres_.back());
-    libres_.pop_back();
-    return Prestamo(*this, std::move(c));
-  }
-  ++abiertas_;
-  l.unlock();
-  try {
-    return Prestamo(*this, std::make_unique<ConexionSqlite>(archivo_));
-  } catch (...) {
-    std::lock_guard g(candado_);
-    --abiertas_;
-    hayLibre_.notify_one();
-    throw;
-  }
+std::unique_ptr<Conexion> abrirConexionSqlite(const std::filesystem::path& archivo) {
+  return std::make_unique<ConexionSqlite>(archivo);
 }
 
 }  // namespace nube::datos

@@ -4,6 +4,7 @@
 
 #include "comun/error.hpp"
 #include "comun/tiempo.hpp"
+#include "datos/dialecto.hpp"
 #include "dinero/moneda.hpp"
 #include "libro/cierre.hpp"
 #include "turno/turno.hpp"
@@ -18,8 +19,10 @@ namespace informes {
 using nube::datos::Fila;
 
 namespace {
-const char* const DINERO_RECIBIDO =
-    "p.anulado_en IS NULL AND p.monto_abonado > 0 AND p.estado LIKE 'pag%'";
+std::string dineroRecibido(nube::datos::Motor m) {
+  return "p.anulado_en IS NULL AND p.monto_abonado > 0 AND p.estado " + std::string(nube::datos::dialecto::comoSinMayusculas(m)) +
+         " 'pag%'";
+}
 }
 
 Consulta::Consulta(nube::datos::Conexion& d, const std::string& empresa, std::int64_t u) : db(d), unix(u) {
@@ -129,7 +132,8 @@ nucleo::RegistroCobro registroDeEstado(const Fila& f) {
 std::map<long long, std::vector<nucleo::RegistroCobro>> registrosEn(const Consulta& q, const std::string& cobro) {
   std::map<long long, std::vector<nucleo::RegistroCobro>> porCliente;
   for (const auto& f : q.leer(std::string("SELECT ") + COLUMNAS_CALENDARIO +
-                                          " FROM pagos p INDEXED BY pagos_calendario_por_fecha WHERE p.empresa_id = ? "
+                                          " FROM pagos p " + nube::datos::dialecto::indice(q.db.motor(), "pagos_calendario_por_fecha") +
+                                          " WHERE p.empresa_id = ? "
                                           "AND p.fecha = ? AND p.anulado_en IS NULL AND p.era_buro = 0",
                                       {q.empresa(), cobro})) {
     auto r = registroDeCalendario(f);
@@ -145,11 +149,14 @@ std::map<long long, std::vector<long long>> abonosAntesDe(const Consulta& q, con
   std::map<long long, std::vector<long long>> m;
   if (clientes.empty()) return m;
   for (const auto& f : q.leer(
-           "SELECT c.value, (SELECT json_group_array(x.monto_abonado) FROM (SELECT p.monto_abonado FROM pagos p "
-           "INDEXED BY pagos_calendario_por_cliente WHERE p.empresa_id = ? AND p.cliente_id = c.value AND p.fecha < ? "
-           "AND p.era_buro = 0 AND " +
-               std::string(DINERO_RECIBIDO) +
-               " AND p.abono_inicial = 0 ORDER BY p.fecha DESC, p.id DESC LIMIT 5) x) FROM json_each(?) c",
+           "SELECT c.value, (SELECT " + nube::datos::dialecto::arregloAgregado(q.db.motor(), "x.monto_abonado") +
+               " FROM (SELECT p.monto_abonado FROM pagos p " +
+               nube::datos::dialecto::indice(q.db.motor(), "pagos_calendario_por_cliente") +
+               " WHERE p.empresa_id = ? AND p.cliente_id = c.value AND p.fecha < ? "
+               "AND p.era_buro = 0 AND " +
+               dineroRecibido(q.db.motor()) +
+               " AND p.abono_inicial = 0 ORDER BY p.fecha DESC, p.id DESC LIMIT 5) x) FROM " +
+               nube::datos::dialecto::lista(q.db.motor(), nube::datos::dialecto::Elementos::enteros) + " c",
            {q.empresa(), fecha, nlohmann::json(clientes).dump()})) {
     auto& v = m[f[0].get<long long>()];
     if (f[1].is_string())

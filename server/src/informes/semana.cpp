@@ -3,6 +3,7 @@
 // while the week is still open.
 #include "atrasados/lista.hpp"
 #include "informes/base.hpp"
+#include "datos/dialecto.hpp"
 #include "credito/cobros.hpp"
 #include "libro/dinero.hpp"
 
@@ -80,7 +81,8 @@ const nube::RegistroDeProcedimiento rSemana{{
       std::map<long long, std::pair<std::string, Json>> clientes;
       std::map<long long, long long> minimosActuales;
       for (const auto& x : q.leer("SELECT c.id, c.nombre, c.telefono, c.pago_minimo FROM clientes c WHERE "
-                                           "c.empresa_id = ? AND c.id IN (SELECT value FROM json_each(?))",
+                                           "c.empresa_id = ? AND c.id IN (SELECT value FROM " +
+                                               nube::datos::dialecto::lista(q.db.motor(), nube::datos::dialecto::Elementos::enteros) + ")",
                                            {q.empresa(), Json(ids).dump()})) {
         clientes[x.entero("id")] = {x.texto("nombre"), x["telefono"]};
         minimosActuales[x.entero("id")] = x.entero("pago_minimo");

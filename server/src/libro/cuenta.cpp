@@ -1,5 +1,7 @@
 #include "libro/cuenta.hpp"
 
+#include "datos/dialecto.hpp"
+
 #include "comun/error.hpp"
 #include "libro/filas.hpp"
 
@@ -140,7 +142,10 @@ void cargarRegistros(Conexion& db, Cuenta& c, const std::string& donde, nube::da
   nube::datos::Parametros p{c.empresa, c.cliente.id};
   p.insert(p.end(), extra.begin(), extra.end());
   for (const auto& f : db.consultar(
-           "SELECT p.*, (SELECT json_group_array(json_array(a.disposicion_id, a.monto)) FROM (SELECT disposicion_id, "
+           "SELECT p.*, (SELECT " +
+               nube::datos::dialecto::arregloAgregado(db.motor(),
+                                                      nube::datos::dialecto::arreglo(db.motor(), "a.disposicion_id, a.monto")) +
+               " FROM (SELECT disposicion_id, "
            "monto FROM asignaciones_abono WHERE empresa_id = p.empresa_id AND pago_id = p.id ORDER BY disposicion_id) a) "
            "AS reparto FROM pagos p WHERE p.empresa_id = ? AND p.cliente_id = ?" + donde + " ORDER BY p.id",
            p)) {
@@ -207,8 +212,10 @@ std::optional<Cuenta> cargarCuentaReciente(Conexion& db, const std::string& empr
     // Read down the client's collection dates from the latest: the first that counts ends it.
     auto ultimo = db.valor(
         "SELECT fecha FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND anulado_en IS NULL AND era_buro = 0 "
-        "AND NOT (abono_inicial <> 0 AND cubre_primer_cobro = 0) AND (+fecha_orden > ? OR (+fecha_orden = ? AND secuencia > ?)) "
-        "ORDER BY fecha DESC LIMIT 1",
+        "AND NOT (abono_inicial <> 0 AND cubre_primer_cobro = 0) AND (" +
+            nube::datos::dialecto::sinIndice(db.motor(), "fecha_orden") + " > ? OR (" +
+            nube::datos::dialecto::sinIndice(db.motor(), "fecha_orden") + " = ? AND secuencia > ?)) "
+            "ORDER BY fecha DESC LIMIT 1",
         {empresa, id, cr.fechaOrden, cr.fechaOrden, cr.secuencia});
     if (ultimo.is_string()) puntero = std::max(puntero, ultimo.get<std::string>());
     for (const auto& m : c->movimientos)
@@ -289,7 +296,7 @@ Asiento asentarValido(Cuenta& c, const Negocio& n, const std::string& hoy) {
 long long siguienteId(Conexion& db, const std::string& empresa, const std::string& tabla) {
   return db
       .valor("INSERT INTO secuencias (empresa_id, tabla, siguiente) VALUES (?, ?, 2) "
-             "ON CONFLICT (empresa_id, tabla) DO UPDATE SET siguiente = siguiente + 1 RETURNING siguiente - 1",
+             "ON CONFLICT (empresa_id, tabla) DO UPDATE SET siguiente = secuencias.siguiente + 1 RETURNING siguiente - 1",
              {empresa, tabla})
       .get<long long>();
 }

@@ -2,14 +2,32 @@
 // table page by page, in the order the rows were stored, so a table read while nobody
 // writes comes back whole and in the same order each time.
 #include "comun/tiempo.hpp"
+#include "datos/dialecto.hpp"
 #include "libro/operacion.hpp"
 #include "libro/dinero.hpp"
 #include "respaldo/archivo.hpp"
 #include "respaldo/tablas.hpp"
 #include "rpc/registro.hpp"
 
+#include <algorithm>
+
 namespace respaldo {
 namespace {
+
+// The cursor of a page: SQLite's rowid; on PostgreSQL, the row's id, or for a table without
+// one the rows already read (in the order of all its columns).
+std::string paginaDeRespaldo(nube::datos::Conexion& db, const std::string& tabla) {
+  if (db.motor() == nube::datos::Motor::sqlite)
+    return "SELECT rowid AS fila_respaldo, * FROM " + tabla + " WHERE empresa_id = ? AND rowid > ? ORDER BY rowid LIMIT ?";
+  const auto columnas = nube::datos::dialecto::columnasDe(db, tabla);
+  if (std::find(columnas.begin(), columnas.end(), "id") != columnas.end())
+    return "SELECT id AS fila_respaldo, * FROM " + tabla + " WHERE empresa_id = ? AND id > ? ORDER BY id LIMIT ?";
+  std::string orden;
+  for (const auto& c : columnas) orden += (orden.empty() ? "" : ", ") + c;
+  return "SELECT * FROM (SELECT row_number() OVER (ORDER BY " + orden + ") AS fila_respaldo, * FROM " + tabla +
+         " WHERE empresa_id = ?) t WHERE fila_respaldo > ? ORDER BY fila_respaldo LIMIT ?";
+}
+
 
 using nube::TipoParametro;
 
@@ -56,9 +74,7 @@ const nube::RegistroDeProcedimiento rTabla{{
         despues = std::stoll(c);
       }
       // One row more than asked tells whether another page follows.
-      auto filas = ll.db.consultar("SELECT rowid AS fila_respaldo, * FROM " + tabla +
-                                       " WHERE empresa_id = ? AND rowid > ? ORDER BY rowid LIMIT ?",
-                                   {ll.empresa(), despues, limite + 1});
+      auto filas = ll.db.consultar(paginaDeRespaldo(ll.db, tabla), {ll.empresa(), despues, limite + 1});
       Json salida = Json::array();
       long long ultimo = despues;
       for (std::size_t i = 0; i < filas.size() && static_cast<long long>(i) < limite; ++i) {

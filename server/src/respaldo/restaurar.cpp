@@ -4,6 +4,7 @@
 // every client's ledger is replayed: a balance that does not follow from the restored rows
 // refuses the whole restore. Everything happens in the call's one transaction, so a refusal
 // or a service stopped halfway leaves the business as it was.
+#include "datos/dialecto.hpp"
 #include "libro/cuenta.hpp"
 #include "libro/dinero.hpp"
 #include "libro/operacion.hpp"
@@ -12,6 +13,8 @@
 #include "respaldo/tablas.hpp"
 #include "rpc/registro.hpp"
 
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <stdexcept>
 
@@ -33,9 +36,8 @@ const std::vector<std::string> kAjustes = {"dia_cobro",      "periodo_inicio", "
                                            "tipos_gasto",    "credito_pequeno_hasta"};
 
 std::set<std::string> columnasDe(nube::datos::Conexion& db, const std::string& tabla) {
-  std::set<std::string> c;
-  for (const auto& f : db.consultar("SELECT name FROM pragma_table_info(?)", {tabla})) c.insert(f.texto("name"));
-  return c;
+  auto nombres = nube::datos::dialecto::columnasDe(db, tabla);
+  return {nombres.begin(), nombres.end()};
 }
 
 nube::datos::Valor valorGuardable(const Json& v) {
@@ -92,7 +94,8 @@ void seguirNumeracion(nube::datos::Conexion& db, const std::string& empresa) {
   auto poner = [&](const std::string& clave, long long siguiente) {
     db.ejecutar(
         "INSERT INTO secuencias (empresa_id, tabla, siguiente) VALUES (?, ?, ?) "
-        "ON CONFLICT (empresa_id, tabla) DO UPDATE SET siguiente = max(siguiente, excluded.siguiente)",
+        "ON CONFLICT (empresa_id, tabla) DO UPDATE SET siguiente = " +
+            nube::datos::dialecto::mayor(db.motor(), "secuencias.siguiente", "excluded.siguiente"),
         {empresa, clave, siguiente});
   };
   long long lugar = 0;
@@ -189,6 +192,9 @@ const nube::RegistroDeProcedimiento rRestaurar{{
                                   {"saldo_total", libro::dinero(total)}}});
       return Json{{"clientes", clientes}, {"pagos", pagos}, {"respaldo_de", de}, {"saldo_total", libro::dinero(total)}};
     },
+    // The size of this body was decided from its headers before it was read: up to
+    // limite_respaldo_bytes, and only for an administrator's session (Servicio::cuerpoAdmitido).
+    .limiteCuerpoBytes = std::numeric_limits<std::int64_t>::max(),
 }};
 
 }  // namespace

@@ -22,6 +22,11 @@ std::map<std::string, Procedimiento>& tabla() {
   return t;
 }
 
+std::vector<AntesDeLeer>& antesDeLeer() {
+  static std::vector<AntesDeLeer> v;
+  return v;
+}
+
 const Json& nulo() {
   static const Json n;
   return n;
@@ -191,6 +196,8 @@ void Llamada::exigirAdministrador() const { nube::exigirAdministrador(contexto, 
 
 void Llamada::auditar(const EntradaDeAuditoria& e) const { nube::auditar(db, contexto, empresa(), instante, e); }
 
+RegistroAntesDeLeer::RegistroAntesDeLeer(AntesDeLeer f) { antesDeLeer().push_back(std::move(f)); }
+
 Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const std::string& nombre,
                            const Json& cuerpoOriginal, const Invocacion& como) {
   const Procedimiento* proc = buscarProcedimiento(nombre);
@@ -232,6 +239,8 @@ Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajust
   }
 
   const std::string instante = como.instante.value_or(ahoraIso());
+  if (!proc->escribe && !proc->idempotente && membresia)
+    for (const auto& f : antesDeLeer()) f(db, empresa, instante);
   datos::Transaccion t(db, proc->escribe || proc->idempotente);
 
   std::string solicitud, huella;

@@ -12,7 +12,7 @@ std::map<std::string, TablaExpuesta>& tabla() {
 
 Visibilidad enLista(std::string columna, std::function<std::vector<std::string>(const Contexto&)> lista) {
   return [columna = std::move(columna), lista = std::move(lista)](const Contexto& c) {
-    return CondicionSql{"{t}." + columna + " IN (SELECT value FROM json_each(?))", {nlohmann::json(lista(c)).dump()}};
+    return CondicionSql{"{t}." + columna + " IN (SELECT value FROM {textos})", {nlohmann::json(lista(c)).dump()}};
   };
 }
 }  // namespace

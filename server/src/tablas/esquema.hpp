@@ -21,6 +21,10 @@
 
 namespace nube {
 
+namespace datos {
+class Conexion;
+}
+
 // How a stored value is answered and how a filter value is read for it.
 enum class TipoColumna {
   texto,
@@ -49,7 +53,8 @@ struct Relacion {
 };
 
 // A row filter in SQL, written by the area (never from a request): "{t}" stands for the
-// table's alias; values go in parametros.
+// table's alias, "{textos}" for the rows (column value) of a JSON array of texts bound as
+// one parameter, in the engine's dialect; values go in parametros.
 struct CondicionSql {
   std::string sql;
   std::vector<nlohmann::json> parametros;
@@ -62,6 +67,8 @@ struct TablaExpuesta {
   std::vector<Relacion> relaciones;
   Visibilidad visibles;  // applied to every read and every embed, like a row policy
   std::string sqlTabla;  // the table or view in the database when it differs from nombre
+  // Runs before a read, outside its snapshot (the ledger closes overdue periods here).
+  std::function<void(datos::Conexion&, const Contexto&)> antesDeLeer;
 };
 
 struct RegistroDeTabla {

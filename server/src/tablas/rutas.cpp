@@ -9,6 +9,28 @@ namespace nube {
 
 namespace {
 
+// PostgreSQL writes its JSON with spaces after ':' and ',' (and a newline between array
+// items); the rows go out as SQLite writes them, without whitespace outside strings.
+std::string compacto(const std::string& t) {
+  std::string r;
+  r.reserve(t.size());
+  bool enTexto = false;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    char c = t[i];
+    if (enTexto) {
+      r += c;
+      if (c == '\\' && i + 1 < t.size()) r += t[++i];
+      else if (c == '"') enTexto = false;
+    } else if (c == '"') {
+      enTexto = true;
+      r += c;
+    } else if (c != ' ' && c != '\n' && c != '\t' && c != '\r') {
+      r += c;
+    }
+  }
+  return r;
+}
+
 bool contiene(const std::string& t, const char* p) { return t.find(p) != std::string::npos; }
 
 void leer(Servicio& s, const httplib::Request& req, httplib::Response& res, bool soloCabeceras) {
@@ -23,19 +45,21 @@ void leer(Servicio& s, const httplib::Request& req, httplib::Response& res, bool
   if (!tablaExpuesta(tabla))
     throw ErrorServicio(404, "PGRST205", "Could not find the table 'public." + tabla + "' in the schema cache");
   if (ctx.anonimo()) throw ErrorServicio(401, "42501", "permission denied for table " + tabla);
+  if (const auto& antes = tablaExpuesta(tabla)->antesDeLeer) antes(*db, ctx);
 
   datos::Transaccion t(*db, false);  // rows and count from one snapshot
-  SqlConsulta consulta = sqlDeLectura(plan, ctx);
+  SqlConsulta consulta = sqlDeLectura(plan, ctx, db->motor());
   auto filas = db->consultar(consulta.sql, consulta.parametros);
   std::string cuerpo = "[";
   for (std::size_t i = 0; i < filas.size(); ++i) {
     if (i) cuerpo += ",";
-    cuerpo += filas[i].texto("fila");
+    if (db->motor() == datos::Motor::postgres) cuerpo += compacto(filas[i].texto("fila"));
+    else cuerpo += filas[i].texto("fila");
   }
   cuerpo += "]";
   std::string total = "*";
   if (contiene(req.get_header_value("Prefer"), "count=")) {
-    SqlConsulta conteo = sqlDeConteo(plan, ctx);
+    SqlConsulta conteo = sqlDeConteo(plan, ctx, db->motor());
     total = std::to_string(db->valor(conteo.sql, conteo.parametros).get<std::int64_t>());
   }
   t.confirmar();

@@ -6,6 +6,7 @@
 #include "comun/cripto.hpp"
 #include "comun/error.hpp"
 #include "comun/texto.hpp"
+#include "datos/dialecto.hpp"
 
 #include <cmath>
 
@@ -49,19 +50,22 @@ const Relacion& relacionOFalla(const TablaExpuesta& t, const std::string& otra) 
 // Builds one statement; aliases t0, t1… are generated, never taken from the request.
 class Constructor {
  public:
-  explicit Constructor(const Contexto& ctx) : ctx_(ctx) {}
+  Constructor(const Contexto& ctx, datos::Motor motor) : ctx_(ctx), m_(motor) {}
   std::vector<json> parametros;
 
   std::string alias() { return "t" + std::to_string(siguiente_++); }
 
   std::string visibilidad(const TablaExpuesta& t, const std::string& a) {
-    if (!t.visibles) return "0";  // a table without a row rule shows nothing
+    if (!t.visibles) return "1 = 0";  // a table without a row rule shows nothing
     CondicionSql c = t.visibles(ctx_);
     std::string sql;
     for (std::size_t i = 0; i < c.sql.size(); ++i) {
       if (c.sql.compare(i, 3, "{t}") == 0) {
         sql += a;
         i += 2;
+      } else if (c.sql.compare(i, 8, "{textos}") == 0) {
+        sql += datos::dialecto::lista(m_, datos::dialecto::Elementos::textos);
+        i += 7;
       } else {
         sql += c.sql[i];
       }
@@ -70,10 +74,21 @@ class Constructor {
     return "(" + sql + ")";
   }
 
+  // Keys are [A-Za-z0-9_] (checked by the reader): "$.a.b" for SQLite, "{a,b}" for PostgreSQL.
   std::string rutaJson(const Referencia& r) {
-    std::string p = "$";
-    for (const auto& k : r.ruta) p += "." + k;  // keys are [A-Za-z0-9_] (checked by the reader)
+    std::string p = m_ == datos::Motor::sqlite ? "$" : "";
+    for (const auto& k : r.ruta) p += (m_ == datos::Motor::sqlite || !p.empty() ? "." : "") + k;
+    if (m_ == datos::Motor::postgres) {
+      for (char& ch : p)
+        if (ch == '.') ch = ',';
+      p = "{" + p + "}";
+    }
     return p;
+  }
+  // The expression reading the bound path (rutaJson) from a column holding JSON text.
+  std::string enRuta(const std::string& col, bool comoTexto) {
+    if (m_ == datos::Motor::sqlite) return "(" + col + (comoTexto ? " ->> ?)" : " -> ?)");
+    return "(CAST(" + col + " AS json) " + (comoTexto ? "#>>" : "#>") + " CAST(? AS TEXT[]))";
   }
 
   // The value a column (or a JSON path in it) answers with.
@@ -82,23 +97,33 @@ class Constructor {
     std::string col = a + "." + c.nombre;
     if (!r.ruta.empty()) {
       parametros.push_back(rutaJson(r));
-      if (r.rutaComoTexto) return "CAST((" + col + " ->> ?) AS TEXT)";
-      return "json(" + col + " -> ?)";
+      if (r.rutaComoTexto) return "CAST(" + enRuta(col, true) + " AS TEXT)";
+      return m_ == datos::Motor::sqlite ? "json" + enRuta(col, false) : enRuta(col, false);
     }
+    const bool sqlite = m_ == datos::Motor::sqlite;
     switch (c.tipo) {
       case TipoColumna::dinero:
-        return "(CASE WHEN " + col + " % 100 = 0 THEN " + col + " / 100 ELSE " + col + " / 100.0 END)";
+        return "(CASE WHEN " + col + " % 100 = 0 THEN " + col + " / 100 ELSE " +
+               (sqlite ? col + " / 100.0" : "CAST(" + col + " AS DOUBLE PRECISION) / 100") + " END)";
       case TipoColumna::booleano:
-        return "json(CASE WHEN " + col + " IS NULL THEN 'null' WHEN " + col + " THEN 'true' ELSE 'false' END)";
-      case TipoColumna::json: return "json(" + col + ")";
+        return datos::dialecto::comoJson(m_, "CASE WHEN " + col + " IS NULL THEN 'null' WHEN " + col +
+                                                 (sqlite ? "" : " <> 0") + " THEN 'true' ELSE 'false' END");
+      case TipoColumna::json: return datos::dialecto::comoJson(m_, col);
+      case TipoColumna::libre:
+        // SQLite keeps a number bound to an untyped column a number; PostgreSQL holds it as text.
+        if (sqlite) return col;
+        return "(CASE WHEN " + col + " ~ '^-?[0-9]{1,18}$' THEN to_json(CAST(" + col + " AS BIGINT)) ELSE to_json(" +
+               col + ") END)";
       default: return col;
     }
   }
 
   std::string clave(const std::string& k) {
     parametros.push_back(k);
-    return "?";
+    return marcaDeClave();
   }
+  // PostgreSQL cannot infer the type of a key given to json_build_object.
+  std::string marcaDeClave() const { return m_ == datos::Motor::sqlite ? "?" : "CAST(? AS TEXT)"; }
 
   std::string objeto(const TablaExpuesta& t, const std::string& a, const std::vector<ItemSeleccion>& items) {
     std::vector<ItemSeleccion> todos = items;
@@ -109,7 +134,7 @@ class Constructor {
     if (pares > PARES_MAXIMOS)
       throw ErrorServicio(400, "PGRST100", "\"select\" pide demasiadas columnas", nullptr,
                           "Se admiten hasta " + std::to_string(PARES_MAXIMOS) + " columnas por tabla.");
-    std::string sql = "json_object(";
+    std::string sql = m_ == datos::Motor::sqlite ? "json_object(" : "json_build_object(";
     bool primero = true;
     auto agregar = [&](const std::string& k, const std::string& v) {
       // The key is bound before the value's own parameters, in text order.
@@ -123,7 +148,7 @@ class Constructor {
           parametros.push_back(c.nombre);
           std::string v = salida(t, a, Referencia{c.nombre, {}, false});
           sql += (primero ? "" : ", ");
-          sql += "?, " + v;
+          sql += marcaDeClave() + ", " + v;
           primero = false;
         }
       } else if (it.clase == ItemSeleccion::Clase::columna) {
@@ -131,14 +156,14 @@ class Constructor {
         parametros.push_back(k);
         std::string v = salida(t, a, it.ref);
         sql += (primero ? "" : ", ");
-        sql += "?, " + v;
+        sql += marcaDeClave() + ", " + v;
         primero = false;
       } else {
         std::string k = it.alias.empty() ? it.tabla : it.alias;
         parametros.push_back(k);
         std::string v = incrustado(t, a, it);
         sql += (primero ? "" : ", ");
-        sql += "?, " + v;
+        sql += marcaDeClave() + ", " + v;
         primero = false;
       }
     }
@@ -159,8 +184,10 @@ class Constructor {
     }
     donde += " AND " + visibilidad(hija, a);
     if (rel.aMuchos)
-      return "json((SELECT json_group_array(" + obj + ") FROM " + hija.sqlTabla + " AS " + a + " WHERE " + donde + "))";
-    return "json((SELECT " + obj + " FROM " + hija.sqlTabla + " AS " + a + " WHERE " + donde + " LIMIT 1))";
+      return datos::dialecto::comoJson(m_, "(SELECT " + datos::dialecto::arregloAgregado(m_, obj) + " FROM " +
+                                               hija.sqlTabla + " AS " + a + " WHERE " + donde + ")");
+    return datos::dialecto::comoJson(m_, "(SELECT " + obj + " FROM " + hija.sqlTabla + " AS " + a + " WHERE " + donde +
+                                             " LIMIT 1)");
   }
 
   // A filter value read for the column's type; a value of the wrong form is 22P02.
@@ -232,7 +259,7 @@ class Constructor {
     if (op == "lte") return con(" <= ", l.piso);
     if (op == "gte") return l.exacto ? con(" >= ", l.piso) : con(" > ", l.piso);
     if (op == "lt") return l.exacto ? con(" < ", l.piso) : con(" <= ", l.piso);
-    if (op == "eq") return l.exacto ? con(" = ", l.piso) : "0";
+    if (op == "eq") return l.exacto ? con(" = ", l.piso) : "1 = 0";
     return l.exacto ? con(" <> ", l.piso) : col + " IS NOT NULL";  // neq
   }
 
@@ -247,15 +274,16 @@ class Constructor {
       std::string col = a + "." + c.nombre;
       const std::string& op = f.operador;
       // An empty in() matches nothing and binds nothing, not even the path.
-      if (op == "in" && f.valores.empty()) return f.negado ? "NOT 0" : "0";
+      if (op == "in" && f.valores.empty()) return f.negado ? "NOT (1 = 0)" : "1 = 0";
       if (!f.ref.ruta.empty()) {
         parametros.push_back(rutaJson(f.ref));
-        col = "(" + col + " ->> ?)";
+        col = enRuta(col, true);
       }
       if (op == "is") {
         const std::string& v = f.valores.front();
         if (v == "null" || v == "unknown") sql = col + " IS NULL";
-        else sql = col + (v == "true" ? " IS 1" : " IS 0");
+        else if (m_ == datos::Motor::sqlite) sql = col + (v == "true" ? " IS 1" : " IS 0");
+        else sql = col + (v == "true" ? " IS NOT DISTINCT FROM 1" : " IS NOT DISTINCT FROM 0");
       } else if (op == "in") {
         std::string lista;
         for (const auto& v : f.valores) {
@@ -264,7 +292,7 @@ class Constructor {
           parametros.push_back(std::move(n));
           lista += lista.empty() ? "?" : ", ?";
         }
-        sql = lista.empty() ? "0" : col + " IN (" + lista + ")";
+        sql = lista.empty() ? "1 = 0" : col + " IN (" + lista + ")";
       } else if (op == "like" || op == "ilike") {
         std::string patron = f.valores.front();
         for (char& ch : patron)
@@ -296,14 +324,15 @@ class Constructor {
 
  private:
   const Contexto& ctx_;
+  datos::Motor m_;
   int siguiente_ = 0;
 };
 
 }  // namespace
 
-SqlConsulta sqlDeLectura(const Plan& plan, const Contexto& ctx) {
+SqlConsulta sqlDeLectura(const Plan& plan, const Contexto& ctx, datos::Motor motor) {
   const TablaExpuesta& t = tablaOFalla(plan.tabla);
-  Constructor k(ctx);
+  Constructor k(ctx, motor);
   std::string a = k.alias();
   std::string obj = k.objeto(t, a, plan.seleccion);
   std::string sql = "SELECT " + obj + " AS fila FROM " + t.sqlTabla + " AS " + a + " WHERE " + k.donde(t, a, plan);
@@ -314,7 +343,7 @@ SqlConsulta sqlDeLectura(const Plan& plan, const Contexto& ctx) {
       std::string expr = a + "." + c.nombre;
       if (!o.ref.ruta.empty()) {
         k.parametros.push_back(k.rutaJson(o.ref));
-        expr = "(" + expr + " ->> ?)";
+        expr = k.enRuta(expr, true);
       }
       bool nulosPrimero = o.nulosPrimero.value_or(o.descendente);
       orden += (orden.empty() ? "" : ", ") + expr + (o.descendente ? " DESC" : " ASC") +
@@ -329,9 +358,9 @@ SqlConsulta sqlDeLectura(const Plan& plan, const Contexto& ctx) {
   return {sql, std::move(k.parametros)};
 }
 
-SqlConsulta sqlDeConteo(const Plan& plan, const Contexto& ctx) {
+SqlConsulta sqlDeConteo(const Plan& plan, const Contexto& ctx, datos::Motor motor) {
   const TablaExpuesta& t = tablaOFalla(plan.tabla);
-  Constructor k(ctx);
+  Constructor k(ctx, motor);
   std::string a = k.alias();
   std::string sql = "SELECT count(*) FROM " + t.sqlTabla + " AS " + a + " WHERE " + k.donde(t, a, plan);
   return {sql, std::move(k.parametros)};

@@ -4,6 +4,7 @@
 // table's row rule is added to the query and to every embed. Each result row is one JSON
 // object text, with keys in select-list order.
 #include "acceso/contexto.hpp"
+#include "datos/base.hpp"
 #include "tablas/consulta.hpp"
 #include "tablas/esquema.hpp"
 
@@ -21,8 +22,8 @@ struct SqlConsulta {
 };
 
 // SELECT <json object> AS fila … with order, limit and offset.
-SqlConsulta sqlDeLectura(const Plan& plan, const Contexto& ctx);
+SqlConsulta sqlDeLectura(const Plan& plan, const Contexto& ctx, datos::Motor motor);
 // SELECT count(*) with the same filters and row rule.
-SqlConsulta sqlDeConteo(const Plan& plan, const Contexto& ctx);
+SqlConsulta sqlDeConteo(const Plan& plan, const Contexto& ctx, datos::Motor motor);
 
 }  // namespace nube

@@ -4,10 +4,12 @@
 // or voiding, or one of its cash rows is voided, whichever procedure does it.
 #include "datos/migraciones.hpp"
 
+#include <string>
+
 namespace turno {
 namespace {
 
-const nube::datos::RegistroDeMigracion m200{200, "turno: cortes de caja", R"sql(
+const char* const kCortes = R"sql(
 CREATE TABLE cortes_turno (
   empresa_id TEXT NOT NULL,
   id INTEGER NOT NULL,
@@ -32,7 +34,9 @@ CREATE INDEX cortes_por_usuario ON cortes_turno (empresa_id, usuario, hora_cierr
 CREATE INDEX pagos_turno_abierto ON pagos (empresa_id, capturado_por) WHERE corte_id IS NULL;
 CREATE INDEX caja_turno_abierto ON caja_movimientos (empresa_id, usuario) WHERE corte_id IS NULL;
 
-CREATE TRIGGER pagos_cambian_su_corte
+)sql";
+
+const nube::datos::RegistroDeMigracion m200{200, "turno: cortes de caja", std::string(kCortes) + R"sql(CREATE TRIGGER pagos_cambian_su_corte
 AFTER UPDATE OF monto_abonado, estado, forma_pago, anulado_en ON pagos
 WHEN OLD.corte_id IS NOT NULL
   AND (OLD.monto_abonado IS NOT NEW.monto_abonado OR OLD.estado IS NOT NEW.estado
@@ -47,13 +51,32 @@ WHEN OLD.corte_id IS NOT NULL AND OLD.anulado = 0 AND NEW.anulado <> 0
 BEGIN
   UPDATE cortes_turno SET cambios_posteriores = 1 WHERE empresa_id = OLD.empresa_id AND id = OLD.corte_id;
 END;
+)sql",
+                                            std::string(kCortes) + R"sql(
+CREATE FUNCTION marcar_corte_cambiado() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  UPDATE cortes_turno SET cambios_posteriores = 1 WHERE empresa_id = OLD.empresa_id AND id = OLD.corte_id;
+  RETURN NULL;
+END $$;
+
+CREATE TRIGGER pagos_cambian_su_corte
+AFTER UPDATE OF monto_abonado, estado, forma_pago, anulado_en ON pagos FOR EACH ROW
+WHEN (OLD.corte_id IS NOT NULL
+  AND (OLD.monto_abonado IS DISTINCT FROM NEW.monto_abonado OR OLD.estado IS DISTINCT FROM NEW.estado
+       OR OLD.forma_pago IS DISTINCT FROM NEW.forma_pago OR OLD.anulado_en IS DISTINCT FROM NEW.anulado_en))
+EXECUTE FUNCTION marcar_corte_cambiado();
+
+CREATE TRIGGER caja_anulada_en_su_corte
+AFTER UPDATE OF anulado ON caja_movimientos FOR EACH ROW
+WHEN (OLD.corte_id IS NOT NULL AND OLD.anulado = 0 AND NEW.anulado <> 0)
+EXECUTE FUNCTION marcar_corte_cambiado();
 )sql"};
 
 // The finance summary reads a range of days. Collections are kept summed per reception
 // day, state and payment form by triggers on every write of a record, so a year of a large
 // business is a few hundred rows instead of every payment; cash rows are read by instant
 // and credits by date. Which states are payments is the core's rule, applied when read.
-const nube::datos::RegistroDeMigracion m201{201, "caja: cobros por día e índices de finanzas", R"sql(
+const char* const kCobrosPorDia = R"sql(
 CREATE TABLE cobros_por_dia (
   empresa_id TEXT NOT NULL,
   fecha TEXT NOT NULL,
@@ -69,7 +92,15 @@ SELECT empresa_id, fecha_recepcion, estado, COALESCE(forma_pago, ''), SUM(monto_
 WHERE anulado_en IS NULL AND monto_abonado > 0 AND fecha_recepcion IS NOT NULL
 GROUP BY empresa_id, fecha_recepcion, estado, COALESCE(forma_pago, '');
 
-CREATE TRIGGER cobros_por_dia_alta AFTER INSERT ON pagos
+)sql";
+const char* const kIndicesDeFinanzas = R"sql(CREATE INDEX caja_por_fecha ON caja_movimientos (empresa_id, fecha);
+CREATE INDEX disposiciones_por_fecha ON disposiciones (empresa_id, fecha);
+CREATE INDEX disposiciones_por_cancelacion ON disposiciones (empresa_id, cancelada_en) WHERE cancelada_en IS NOT NULL;
+CREATE INDEX clientes_por_estado ON clientes (empresa_id, estado_credito);
+)sql";
+
+const nube::datos::RegistroDeMigracion m201{201, "caja: cobros por día e índices de finanzas",
+                                            std::string(kCobrosPorDia) + R"sql(CREATE TRIGGER cobros_por_dia_alta AFTER INSERT ON pagos
 WHEN NEW.anulado_en IS NULL AND NEW.monto_abonado > 0 AND NEW.fecha_recepcion IS NOT NULL
 BEGIN
   INSERT INTO cobros_por_dia (empresa_id, fecha, estado, forma, monto, registros)
@@ -101,11 +132,40 @@ BEGIN
     AND forma = COALESCE(OLD.forma_pago, '');
 END;
 
-CREATE INDEX caja_por_fecha ON caja_movimientos (empresa_id, fecha);
-CREATE INDEX disposiciones_por_fecha ON disposiciones (empresa_id, fecha);
-CREATE INDEX disposiciones_por_cancelacion ON disposiciones (empresa_id, cancelada_en) WHERE cancelada_en IS NOT NULL;
-CREATE INDEX clientes_por_estado ON clientes (empresa_id, estado_credito);
-)sql"};
+)sql" + kIndicesDeFinanzas,
+                                            std::string(kCobrosPorDia) + R"sql(
+CREATE FUNCTION cobros_por_dia_suma() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO cobros_por_dia (empresa_id, fecha, estado, forma, monto, registros)
+  VALUES (NEW.empresa_id, NEW.fecha_recepcion, NEW.estado, COALESCE(NEW.forma_pago, ''), NEW.monto_abonado, 1)
+  ON CONFLICT (empresa_id, fecha, estado, forma) DO UPDATE
+    SET monto = cobros_por_dia.monto + excluded.monto, registros = cobros_por_dia.registros + 1;
+  RETURN NULL;
+END $$;
+CREATE FUNCTION cobros_por_dia_resta() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  UPDATE cobros_por_dia SET monto = monto - OLD.monto_abonado, registros = registros - 1
+  WHERE empresa_id = OLD.empresa_id AND fecha = OLD.fecha_recepcion AND estado = OLD.estado
+    AND forma = COALESCE(OLD.forma_pago, '');
+  RETURN NULL;
+END $$;
+
+CREATE TRIGGER cobros_por_dia_alta AFTER INSERT ON pagos FOR EACH ROW
+WHEN (NEW.anulado_en IS NULL AND NEW.monto_abonado > 0 AND NEW.fecha_recepcion IS NOT NULL)
+EXECUTE FUNCTION cobros_por_dia_suma();
+-- PostgreSQL runs same-event triggers in name order: the old row leaves before the new one comes.
+CREATE TRIGGER cobros_por_dia_cambio_1_quita AFTER UPDATE OF monto_abonado, estado, forma_pago, anulado_en, fecha_recepcion
+ON pagos FOR EACH ROW
+WHEN (OLD.anulado_en IS NULL AND OLD.monto_abonado > 0 AND OLD.fecha_recepcion IS NOT NULL)
+EXECUTE FUNCTION cobros_por_dia_resta();
+CREATE TRIGGER cobros_por_dia_cambio_2_pone AFTER UPDATE OF monto_abonado, estado, forma_pago, anulado_en, fecha_recepcion
+ON pagos FOR EACH ROW
+WHEN (NEW.anulado_en IS NULL AND NEW.monto_abonado > 0 AND NEW.fecha_recepcion IS NOT NULL)
+EXECUTE FUNCTION cobros_por_dia_suma();
+CREATE TRIGGER cobros_por_dia_baja AFTER DELETE ON pagos FOR EACH ROW
+WHEN (OLD.anulado_en IS NULL AND OLD.monto_abonado > 0 AND OLD.fecha_recepcion IS NOT NULL)
+EXECUTE FUNCTION cobros_por_dia_resta();
+)sql" + kIndicesDeFinanzas};
 
 }  // namespace
 }  // namespace turno

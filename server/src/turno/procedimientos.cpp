@@ -3,6 +3,7 @@
 // which closes the shift in one transaction and, by its request identifier, only once.
 #include "comun/texto.hpp"
 #include "comun/tiempo.hpp"
+#include "datos/dialecto.hpp"
 #include "dinero/moneda.hpp"
 #include "libro/cuenta.hpp"
 #include "rpc/registro.hpp"
@@ -110,10 +111,11 @@ const nube::RegistroDeProcedimiento rCerrar{{
           {n.id, id, usuario, ll.userId(), fecha, t.desde ? Json(*t.desde) : Json(), ll.instante, t.cobrado,
            t.clientesCobrados, t.faltas, porForma.dump(), diferenciaTotal, razon.empty() ? Json() : Json(razon),
            t.movimientos.dump()});
-      ll.db.ejecutar("UPDATE pagos SET corte_id = ? WHERE empresa_id = ? AND id IN (SELECT value FROM json_each(?))",
+      const std::string ids = nube::datos::dialecto::lista(ll.db.motor(), nube::datos::dialecto::Elementos::enteros);
+      ll.db.ejecutar("UPDATE pagos SET corte_id = ? WHERE empresa_id = ? AND id IN (SELECT value FROM " + ids + ")",
                      {id, n.id, Json(t.pagos).dump()});
       ll.db.ejecutar(
-          "UPDATE caja_movimientos SET corte_id = ? WHERE empresa_id = ? AND id IN (SELECT value FROM json_each(?))",
+          "UPDATE caja_movimientos SET corte_id = ? WHERE empresa_id = ? AND id IN (SELECT value FROM " + ids + ")",
           {id, n.id, Json(t.filasCaja).dump()});
       nube::EntradaDeAuditoria a;
       a.entidad = "corte";

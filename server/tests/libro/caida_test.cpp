@@ -1,6 +1,7 @@
 // The service is killed in the middle of a burst of registrations. On restart every payment
 // that got an answer is there exactly once, and nothing half-written is left: each record
 // has its idempotency row, its spread over credits, and the balances add up.
+// Fuera de Windows: it forks a child service and kills it with a signal (fork, POSIX signals).
 #include "../ayuda.hpp"
 #include "calendario/fechas.hpp"
 #include "libro/negocio.hpp"
@@ -72,7 +73,8 @@ struct Respondido {
 TEST(LibroCaida, ElServicioMuereAMediaRafagaYNadaQuedaAMedias) {
   const auto programa = programaDelServicio();
   if (programa.empty()) GTEST_SKIP() << "tandara-nube no está compilado";
-  const auto carpeta = carpetaTemporal();
+  std::string base;
+  const auto carpeta = carpetaDeServicio(&base);
   const std::map<std::string, std::string> ajustesBase{{"argon2_memoria_kib", "8192"}, {"argon2_pasadas", "1"}};
   constexpr int CLIENTES = 240;
   std::string empresa, token, clave;
@@ -182,6 +184,7 @@ TEST(LibroCaida, ElServicioMuereAMediaRafagaYNadaQuedaAMedias) {
   svc.detener();
   std::error_code ec;
   std::filesystem::remove_all(carpeta, ec);
+  borrarBaseDePrueba(base);
 }
 
 }  // namespace prueba

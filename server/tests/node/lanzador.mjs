@@ -2,7 +2,10 @@
 // server/tests/node and the interface's journeys in ui/e2e): a free loopback port, a fresh
 // data folder, start-up awaited on the service's own line, and a stop that never leaves the
 // process or the folder behind. It needs no packages, so any suite can import it.
-import { spawn } from 'node:child_process';
+//
+// With TANDARA_PRUEBAS_POSTGRES (the socket folder of a test PostgreSQL server, as
+// scripts/postgres-temporal.sh starts it) each service gets a database of its own there.
+import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -11,6 +14,29 @@ import { fileURLToPath } from 'node:url';
 
 export const raiz = join(dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
 export const binarioNube = process.env.TANDARA_NUBE ?? join(raiz, 'build', 'bin', 'tandara-nube');
+
+export const servidorPostgres = process.env.TANDARA_PRUEBAS_POSTGRES || null;
+
+function binarioPostgres(nombre) {
+  let carpeta = '/usr/lib/postgresql/15/bin';
+  try {
+    carpeta = execFileSync('pg_config', ['--bindir'], { encoding: 'utf8' }).trim();
+  } catch {}
+  return join(carpeta, nombre);
+}
+
+// A fresh database on the test server: its name and the service's address for it.
+export function basePostgresNueva() {
+  const nombre = `prueba_${process.pid}_${Date.now()}_${Math.floor(Math.random() * 1e9)}`;
+  execFileSync(binarioPostgres('createdb'), ['-h', servidorPostgres, '-U', 'tandara', nombre], { stdio: 'pipe' });
+  return { nombre, direccion: `postgresql:///${nombre}?host=${encodeURIComponent(servidorPostgres)}&user=tandara` };
+}
+
+export function borrarBasePostgres(nombre) {
+  try {
+    execFileSync(binarioPostgres('dropdb'), ['-h', servidorPostgres, '-U', 'tandara', '--force', nombre], { stdio: 'pipe' });
+  } catch {}
+}
 
 export function puertoLibre() {
   return new Promise((resolve, reject) => {
@@ -33,29 +59,56 @@ export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = fa
   const args = ['--datos', datos, '--puerto', String(puerto)];
   if (interfaz) args.push('--interfaz', join(raiz, 'ui', 'dist'));
   if (demo) args.push('--demo');
-  const proceso = spawn(binarioNube, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  const base = servidorPostgres ? basePostgresNueva() : null;
+  if (base) args.push('--base', base.direccion);
+  const limpiar = () => {
+    rmSync(datos, { recursive: true, force: true });
+    if (base) borrarBasePostgres(base.nombre);
+  };
+  let proceso;
   let salida = '';
-  proceso.stdout.on('data', (d) => (salida += d));
-  proceso.stderr.on('data', (d) => (salida += d));
-  const limite = Date.now() + 20_000;
-  while (!salida.includes('escuchando')) {
-    if (proceso.exitCode !== null) {
-      rmSync(datos, { recursive: true, force: true });
-      throw new Error(`tandara-nube terminó: ${salida}`);
+  // One start of the program on this folder and port, awaited on its own line.
+  const arrancar = async () => {
+    proceso = spawn(binarioNube, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
+    const desde = salida.length;
+    proceso.stdout.on('data', (d) => (salida += d));
+    proceso.stderr.on('data', (d) => (salida += d));
+    const limite = Date.now() + 20_000;
+    while (!salida.slice(desde).includes('escuchando')) {
+      if (proceso.exitCode !== null) throw new Error(`tandara-nube terminó: ${salida}`);
+      if (Date.now() > limite) {
+        proceso.kill('SIGKILL');
+        throw new Error(`tandara-nube no arrancó: ${salida}`);
+      }
+      await new Promise((r) => setTimeout(r, 50));
     }
-    if (Date.now() > limite) {
-      proceso.kill('SIGKILL');
-      rmSync(datos, { recursive: true, force: true });
-      throw new Error(`tandara-nube no arrancó: ${salida}`);
-    }
-    await new Promise((r) => setTimeout(r, 50));
+  };
+  // Ends the running process (SIGTERM, SIGKILL past the grace; or SIGKILL at once) and keeps the folder.
+  const parar = async (senal = 'SIGTERM') => {
+    // A process already ended by a signal has no exit code and emits no further 'exit'.
+    if (proceso.exitCode !== null || proceso.signalCode !== null) return;
+    const fin = new Promise((r) => proceso.once('exit', r));
+    proceso.kill(senal);
+    // Idle keep-alive connections may hold the stop; it must not outlive the test.
+    const plazo = setTimeout(() => proceso.kill('SIGKILL'), 10_000);
+    await fin;
+    clearTimeout(plazo);
+  };
+  try {
+    await arrancar();
+  } catch (e) {
+    limpiar();
+    throw e;
   }
   const clave = JSON.parse(readFileSync(join(datos, 'ajustes.json'), 'utf8')).clave_publica;
   return {
     url: `http://127.0.0.1:${puerto}`,
     clave,
     datos,
-    proceso,
+    base: base?.direccion ?? null,
+    get proceso() {
+      return proceso;
+    },
     salida: () => salida,
     // Mail written to the local outbox, oldest first.
     correos() {
@@ -71,17 +124,13 @@ export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = fa
       if (!m.length) throw new Error(`sin correo para ${para}`);
       return m[m.length - 1];
     },
+    // The service out of reach and back on the same data and address, as when the PC that
+    // runs it is switched off, or its process dies ('SIGKILL'), and it starts again.
+    parar,
+    reanudar: arrancar,
     async detener() {
-      // A process already ended by a signal has no exit code and emits no further 'exit'.
-      if (proceso.exitCode === null && proceso.signalCode === null) {
-        const fin = new Promise((r) => proceso.once('exit', r));
-        proceso.kill('SIGTERM');
-        // Idle keep-alive connections may hold the stop; it must not outlive the test.
-        const plazo = setTimeout(() => proceso.kill('SIGKILL'), 10_000);
-        await fin;
-        clearTimeout(plazo);
-      }
-      rmSync(datos, { recursive: true, force: true });
+      await parar();
+      limpiar();
     },
   };
 }

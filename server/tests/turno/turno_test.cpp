@@ -121,10 +121,10 @@ class Turno : public ::testing::Test {
       if (!m.nulo("corte_id")) EXPECT_EQ(m.texto("usuario"), m.texto("quien")) << "caja " << m.entero("id");
     // The daily collection totals the finance summary reads follow every write of a record.
     auto distintos = filas(
-        "SELECT d.fecha, d.estado, d.forma, d.monto, (SELECT COALESCE(SUM(monto_abonado), 0) FROM pagos p WHERE "
-        "p.empresa_id = d.empresa_id AND p.fecha_recepcion = d.fecha AND p.estado = d.estado AND "
+        "SELECT * FROM (SELECT d.fecha, d.estado, d.forma, d.monto, (SELECT COALESCE(SUM(monto_abonado), 0) FROM pagos p "
+        "WHERE p.empresa_id = d.empresa_id AND p.fecha_recepcion = d.fecha AND p.estado = d.estado AND "
         "COALESCE(p.forma_pago, '') = d.forma AND p.anulado_en IS NULL AND p.monto_abonado > 0) AS suma FROM "
-        "cobros_por_dia d WHERE d.empresa_id = ? AND d.monto <> suma",
+        "cobros_por_dia d WHERE d.empresa_id = ?) x WHERE x.monto <> x.suma",
         {e.id});
     EXPECT_TRUE(distintos.empty()) << distintos.size() << " días con otra suma";
     EXPECT_EQ(filas("SELECT COALESCE(SUM(monto), 0) AS s FROM cobros_por_dia WHERE empresa_id = ?", {e.id})[0].entero("s"),

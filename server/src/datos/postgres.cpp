@@ -1,0 +1,354 @@
+// Conexion over PostgreSQL (libpq). The service's SQL keeps SQLite's '?' placeholders; they
+// become $1, $2… here (never inside literals, quoted names or comments), and every value
+// travels as a bound parameter of a prepared statement. Results come back typed as SQLite
+// gives them: integers (and whole numerics, as SUM gives them) as integers, reals as reals,
+// booleans as 0/1, everything else as text, NULL as null. A failed statement aborts the
+// whole transaction in PostgreSQL, so callers catch errors to refuse, never to go on.
+#include "datos/base.hpp"
+
+#include <stdexcept>
+
+#ifdef NUBE_CON_POSTGRES
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <unordered_map>
+
+namespace nube::datos {
+
+namespace {
+
+class ErrorPostgres : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// SQL with '?' → SQL with $n, and how many there were.
+struct Traduccion {
+  std::string texto;
+  int parametros = 0;
+};
+
+Traduccion traducir(std::string_view sql) {
+  Traduccion t;
+  t.texto.reserve(sql.size() + 16);
+  const std::size_t n = sql.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    char c = sql[i];
+    if (c == '\'' || c == '"') {  // a literal or a quoted name, with doubled quotes inside
+      std::size_t j = i + 1;
+      while (j < n) {
+        if (sql[j] == c) {
+          if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
+          break;
+        }
+        ++j;
+      }
+      t.texto.append(sql.substr(i, j - i + 1));
+      i = j;
+    } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+      std::size_t j = sql.find('\n', i);
+      if (j == std::string_view::npos) j = n - 1;
+      t.texto.append(sql.substr(i, j - i + 1));
+      i = j;
+    } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+      std::size_t j = sql.find("*/", i + 2);
+      j = j == std::string_view::npos ? n - 1 : j + 1;
+      t.texto.append(sql.substr(i, j - i + 1));
+      i = j;
+    } else if (c == '?') {
+      // "?NNN" names its parameter; a bare "?" takes the next after the largest so far.
+      std::size_t j = i + 1;
+      while (j < n && sql[j] >= '0' && sql[j] <= '9') ++j;
+      int numero = j > i + 1 ? std::stoi(std::string(sql.substr(i + 1, j - i - 1))) : t.parametros + 1;
+      t.parametros = std::max(t.parametros, numero);
+      t.texto += '$';
+      t.texto += std::to_string(numero);
+      i = j - 1;
+    } else {
+      t.texto += c;
+    }
+  }
+  return t;
+}
+
+// Writers in this process queue here, as they do on SQLite, so one instance keeps the
+// one-writer-at-a-time guarantee the procedures were written for.
+std::shared_ptr<std::timed_mutex> escritorDe(const std::string& direccion) {
+  static std::mutex candado;
+  static std::map<std::string, std::weak_ptr<std::timed_mutex>> escritores;
+  std::lock_guard l(candado);
+  auto& debil = escritores[direccion];
+  auto fuerte = debil.lock();
+  if (!fuerte) {
+    fuerte = std::make_shared<std::timed_mutex>();
+    debil = fuerte;
+  }
+  return fuerte;
+}
+
+// Type OIDs of pg_type that change how a column is read.
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+              kNumeric = 1700, kText = 25;
+
+Valor leer(const PGresult* r, int fila, int col) {
+  if (PQgetisnull(r, fila, col)) return nullptr;
+  const char* v = PQgetvalue(r, fila, col);
+  switch (PQftype(r, col)) {
+    case kInt2: case kInt4: case kInt8: case kOid:
+      return static_cast<std::int64_t>(std::strtoll(v, nullptr, 10));
+    case kFloat4: case kFloat8:
+      return std::strtod(v, nullptr);
+    case kNumeric: {
+      std::string_view t(v);
+      if (t.find_first_of(".eEN") == std::string_view::npos) return static_cast<std::int64_t>(std::strtoll(v, nullptr, 10));
+      // A whole numeric with a zero fraction (an integer cast) stays an integer.
+      double d = std::strtod(v, nullptr);
+      if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9e15 && t.find_first_of("eEN") == std::string_view::npos) {
+        auto punto = t.find('.');
+        if (t.find_first_not_of('0', punto + 1) == std::string_view::npos) return static_cast<std::int64_t>(d);
+      }
+      return d;
+    }
+    case kBool:
+      return static_cast<std::int64_t>(v[0] == 't' ? 1 : 0);
+    default:
+      return std::string(v, static_cast<std::size_t>(PQgetlength(r, fila, col)));
+  }
+}
+
+class ConexionPostgres final : public Conexion {
+ public:
+  explicit ConexionPostgres(const std::string& direccion) {
+    conn_ = PQconnectdb(direccion.c_str());
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+      // The address may carry a password: only the engine's message is shown.
+      std::string m = conn_ ? PQerrorMessage(conn_) : "sin memoria";
+      if (conn_) PQfinish(conn_);
+      conn_ = nullptr;
+      throw ErrorPostgres("No se pudo conectar con PostgreSQL: " + m);
+    }
+    PQsetClientEncoding(conn_, "UTF8");
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    escritor_ = escritorDe(direccion);
+    guion("SET TIME ZONE 'UTC'");
+  }
+  ~ConexionPostgres() override {
+    if (conn_) PQfinish(conn_);
+  }
+
+  Motor motor() const override { return Motor::postgres; }
+
+  Filas consultar(std::string_view sql, const Parametros& p) override {
+    Resultado r = ejecutarSentencia(sql, p);
+    Filas filas;
+    const int nf = PQntuples(r.get()), nc = PQnfields(r.get());
+    if (nf == 0) return filas;
+    auto columnas = std::make_shared<std::vector<std::string>>();
+    for (int i = 0; i < nc; ++i) columnas->push_back(PQfname(r.get(), i));
+    filas.reserve(static_cast<std::size_t>(nf));
+    for (int f = 0; f < nf; ++f) {
+      std::vector<Valor> valores;
+      valores.reserve(static_cast<std::size_t>(nc));
+      for (int c = 0; c < nc; ++c) valores.push_back(leer(r.get(), f, c));
+      filas.emplace_back(columnas, std::move(valores));
+    }
+    return filas;
+  }
+
+  std::int64_t ejecutar(std::string_view sql, const Parametros& p) override {
+    Resultado r = ejecutarSentencia(sql, p);
+    const char* n = PQcmdTuples(r.get());
+    return n && *n ? std::strtoll(n, nullptr, 10) : 0;
+  }
+
+  // The id the last INSERT drew from an identity column of this session.
+  std::int64_t ultimoId() override {
+    Resultado r(PQexec(conn_, "SELECT lastval()"));
+    comprobar(r.get(), "SELECT lastval()");
+    return std::strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10);
+  }
+
+  void guion(std::string_view sql) override {
+    std::string texto(sql);
+    Resultado r(PQexec(conn_, texto.c_str()));
+    comprobar(r.get(), texto);
+  }
+
+ protected:
+  void comenzarMotor(bool escritura) override {
+    if (!escritura) {
+      // One snapshot for every read of the transaction, as SQLite gives.
+      guion("BEGIN ISOLATION LEVEL REPEATABLE READ");
+      return;
+    }
+    std::unique_lock turno(*escritor_, std::defer_lock);
+    if (!turno.try_lock_for(std::chrono::seconds(30))) throw ErrorPostgres("la base está ocupada");
+    guion("BEGIN");
+    turno_ = std::move(turno);
+  }
+  void confirmarMotor() override {
+    try {
+      guion("COMMIT");
+    } catch (...) {
+      soltarTurno();
+      throw;
+    }
+    soltarTurno();
+  }
+  void deshacerMotor() override {
+    try {
+      if (PQtransactionStatus(conn_) != PQTRANS_IDLE) guion("ROLLBACK");
+    } catch (...) {
+      soltarTurno();
+      throw;
+    }
+    soltarTurno();
+  }
+
+ private:
+  struct Liberar {
+    void operator()(PGresult* r) const { PQclear(r); }
+  };
+  using Resultado = std::unique_ptr<PGresult, Liberar>;
+
+  struct Preparada {
+    std::string nombre;
+    int parametros = 0;
+    bool tipada = false;  // parameters declared with the bound values' types
+  };
+
+  void soltarTurno() {
+    if (turno_.owns_lock()) turno_.unlock();
+  }
+
+  [[noreturn]] void fallar(const PGresult* r, const std::string& sql) {
+    const char* estado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    std::string m = r ? PQresultErrorMessage(r) : PQerrorMessage(conn_);
+    while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
+    // Class 23: integrity constraint violation (unique, check, foreign key, not null).
+    if (estado && std::string_view(estado).substr(0, 2) == "23") throw ErrorDeRestriccion(m);
+    throw ErrorPostgres(m + " en: " + sql);
+  }
+
+  void comprobar(const PGresult* r, const std::string& sql) {
+    auto s = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) fallar(r, sql);
+  }
+
+  // After "could not determine data type of parameter $n", gives $n the bound value's own
+  // type; after an ambiguous function, every untyped parameter. False when nothing changed.
+  static bool darTipos(const PGresult* r, const Parametros& p, std::vector<Oid>& tipos) {
+    const char* e = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    if (!e) return false;
+    bool cambio = false;
+    if (std::string_view(e) == "42P18") {
+      std::string m = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : "";
+      auto d = m.rfind('$');
+      if (d == std::string::npos) return false;
+      std::size_t k = std::strtoul(m.c_str() + d + 1, nullptr, 10);
+      if (k < 1 || k > p.size() || tipos[k - 1] != 0) return false;
+      tipos[k - 1] = tipoDe(p[k - 1]);
+      return true;
+    }
+    if (std::string_view(e) == "42725" || std::string_view(e) == "42883") {
+      for (std::size_t i = 0; i < p.size(); ++i)
+        if (tipos[i] == 0) { tipos[i] = tipoDe(p[i]); cambio = true; }
+    }
+    return cambio;
+  }
+
+  // Parameters go untyped so the engine infers each from where it stands (a text column
+  // compared with a number, a number added to a column); where it cannot ("? IS NULL",
+  // an overloaded function), the statement is prepared again with the values' own types.
+  const Preparada& preparar(std::string_view sql, const Parametros& p) {
+    std::string clave(sql);
+    auto it = preparadas_.find(clave);
+    if (it != preparadas_.end()) return it->second;
+    if (preparadas_.size() > 500) {
+      Resultado r(PQexec(conn_, "DEALLOCATE ALL"));
+      preparadas_.clear();
+    }
+    Traduccion t = traducir(sql);
+    if (t.parametros != static_cast<int>(p.size())) throw ErrorPostgres("cantidad de parámetros distinta en: " + clave);
+    Preparada nueva{"s" + std::to_string(++contador_), t.parametros, false};
+    // A failed preparation would doom an open transaction: each try runs under a savepoint.
+    const bool enBloque = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+    std::vector<Oid> tipos(p.size(), 0);
+    for (int intento = 0;; ++intento) {
+      if (enBloque) guion("SAVEPOINT preparar");
+      Resultado r(PQprepare(conn_, nueva.nombre.c_str(), t.texto.c_str(), t.parametros,
+                            tipos.empty() ? nullptr : tipos.data()));
+      if (PQresultStatus(r.get()) == PGRES_COMMAND_OK) {
+        if (enBloque) guion("RELEASE SAVEPOINT preparar");
+        break;
+      }
+      if (enBloque) guion("ROLLBACK TO SAVEPOINT preparar");
+      if (!darTipos(r.get(), p, tipos) || intento > t.parametros) fallar(r.get(), clave);
+      nueva.tipada = true;
+    }
+    return preparadas_.emplace(clave, std::move(nueva)).first->second;
+  }
+
+  static Oid tipoDe(const Valor& v) {
+    if (v.is_boolean() || v.is_number_integer()) return kInt8;
+    if (v.is_number_float()) return kFloat8;
+    return kText;
+  }
+
+  static std::string comoTexto(const Valor& v) {
+    if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
+    if (v.is_number_integer()) return v.is_number_unsigned() ? std::to_string(v.get<std::uint64_t>())
+                                                              : std::to_string(v.get<std::int64_t>());
+    if (v.is_number_float()) {
+      char b[40];
+      std::snprintf(b, sizeof b, "%.17g", v.get<double>());
+      return b;
+    }
+    if (v.is_string()) return v.get<std::string>();
+    return v.dump();
+  }
+
+  Resultado ejecutarSentencia(std::string_view sql, const Parametros& p) {
+    const Preparada& s = preparar(sql, p);
+    std::vector<std::string> textos;
+    std::vector<const char*> valores;
+    textos.reserve(p.size());
+    for (const auto& v : p) textos.push_back(v.is_null() ? std::string() : comoTexto(v));
+    for (std::size_t i = 0; i < p.size(); ++i) valores.push_back(p[i].is_null() ? nullptr : textos[i].c_str());
+    Resultado r(PQexecPrepared(conn_, s.nombre.c_str(), s.parametros, valores.data(), nullptr, nullptr, 0));
+    auto estado = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK) fallar(r.get(), std::string(sql));
+    return r;
+  }
+
+  PGconn* conn_ = nullptr;
+  std::unordered_map<std::string, Preparada> preparadas_;
+  long contador_ = 0;
+  std::shared_ptr<std::timed_mutex> escritor_;
+  std::unique_lock<std::timed_mutex> turno_;
+};
+
+}  // namespace
+
+std::unique_ptr<Conexion> abrirConexionPostgres(const std::string& direccion) {
+  return std::make_unique<ConexionPostgres>(direccion);
+}
+
+}  // namespace nube::datos
+
+#else
+
+namespace nube::datos {
+std::unique_ptr<Conexion> abrirConexionPostgres(const std::string&) {
+  throw std::runtime_error("Este programa se compiló sin PostgreSQL (libpq).");
+}
+}  // namespace nube::datos
+
+#endif
