@@ -55,8 +55,13 @@ export function HistorialConjunto({ empresa, clientes, inicio, fin, prestamos, c
   const ids = useMemo(() => clientes.map((c) => c.id), [clientes]);
   const idsPagina = useMemo(() => p.items.map((c) => c.id), [p.items]);
   const vista = useVistaConjunta(empresa, inicio, fin, ids, idsPagina, true);
-  // Credit changes add their collection dates to the columns and a mark to their cell.
-  const marcas = useMemo(() => nucleo.marcasDeCredito(cambios, ids, vista.data?.fechas ?? [], inicio, fin), [cambios, ids, vista.data?.fechas, inicio, fin]);
+  // Credit changes add their collection dates to the columns and a mark to their cell (worked
+  // out once the page's answer is in: until then only the spinner shows).
+  const fechasDeVista = vista.data?.fechas;
+  const marcas = useMemo(
+    () => (fechasDeVista ? nucleo.marcasDeCredito(cambios, ids, fechasDeVista, inicio, fin) : { fechas: [], marcas: [] }),
+    [cambios, ids, fechasDeVista, inicio, fin],
+  );
   const marcaDe = useMemo(() => new Map(marcas.marcas.map((m) => [`${m.clienteId}|${m.fecha}`, m])), [marcas]);
   const celdasDe = useMemo(() => {
     const m = new Map<number, Map<string, CeldaConjunta>>();
@@ -64,9 +69,9 @@ export function HistorialConjunto({ empresa, clientes, inicio, fin, prestamos, c
     return m;
   }, [vista.data]);
   const fechas = marcas.fechas;
-  const ANCHOS = typeof window !== 'undefined' && window.matchMedia?.('(max-width: 767px)').matches ? ANCHOS_ANGOSTA : ANCHOS_ANCHA;
-  const ANCHO_FIJO = ANCHOS[0]! + ANCHOS[1]! + ANCHOS[2]!;
-  // A page holds 200 rows of some 50 dates each: only the rows in sight (and a few around
+  const anchos = typeof window !== 'undefined' && window.matchMedia?.('(max-width: 767px)').matches ? ANCHOS_ANGOSTA : ANCHOS_ANCHA;
+  const anchoFijo = anchos[0]! + anchos[1]! + anchos[2]!;
+  // A page holds 200 rows of some 50 dates each: only the rows in sight (and three around
   // them) are drawn, so showing a page does not lay out ten thousand cells.
   const desplazable = useRef<HTMLDivElement>(null);
   const virtual = useVirtualizer({
@@ -74,15 +79,17 @@ export function HistorialConjunto({ empresa, clientes, inicio, fin, prestamos, c
     getScrollElement: () => desplazable.current,
     estimateSize: () => ALTO_FILA,
     paddingStart: ALTO_CABECERA,
-    overscan: 8,
+    overscan: 3,
     initialRect: { width: 1280, height: 600 },
   });
   const aLaVista = new Set(virtual.getVirtualItems().map((v) => v.index));
   // Where each row's credit starts, for the whole page in one call.
+  const hayVista = vista.data != null;
   const inicios = useMemo(() => {
+    if (!hayVista) return new Map<number, InicioDeCredito>();
     const lista = nucleo.iniciosDeCredito(p.items, prestamos ?? []);
     return new Map(p.items.map((c, i) => [c.id, lista[i]!]));
-  }, [p.items, prestamos]);
+  }, [hayVista, p.items, prestamos]);
   // Month headers: each month spans its dates.
   const meses = useMemo(() => {
     const grupos: { clave: string; titulo: string; n: number }[] = [];
@@ -119,11 +126,11 @@ export function HistorialConjunto({ empresa, clientes, inicio, fin, prestamos, c
       </div>
       <div ref={desplazable} className="max-h-[65vh] overflow-auto rounded-control border border-borde">
         {/* Fixed column widths: the browser lays out thousands of cells without measuring each. */}
-        <table className="table-fixed border-separate border-spacing-0 text-xs" style={{ width: ANCHO_FIJO + fechas.length * ANCHO_FECHA }}>
+        <table className="table-fixed border-separate border-spacing-0 text-xs" style={{ width: anchoFijo + fechas.length * ANCHO_FECHA }}>
           <colgroup>
-            <col style={{ width: ANCHOS[0] }} />
-            <col style={{ width: ANCHOS[1] }} />
-            <col style={{ width: ANCHOS[2] }} />
+            <col style={{ width: anchos[0] }} />
+            <col style={{ width: anchos[1] }} />
+            <col style={{ width: anchos[2] }} />
             {fechas.map((f) => (
               <col key={f} style={{ width: ANCHO_FECHA }} />
             ))}
@@ -222,7 +229,13 @@ export function HistorialConjunto({ empresa, clientes, inicio, fin, prestamos, c
           </tbody>
         </table>
       </div>
-      <Paginador pagina={p} alCambiar={setPagina} />
+      <Paginador
+        pagina={p}
+        alCambiar={(n) => {
+          setPagina(n);
+          desplazable.current?.scrollTo({ top: 0 });
+        }}
+      />
     </div>
   );
 }
@@ -236,7 +249,7 @@ function InicioDeFila({ cliente, inicio: i, alVerCreditos }: { cliente: ClienteR
     >
       {i.inicio ?? '—'}
       {vigente ? (
-        <button type="button" className="block text-[10px] text-acento hover:underline" onClick={() => alVerCreditos(cliente)}>
+        <button type="button" className="block text-left text-[10px] text-acento hover:underline" onClick={() => alVerCreditos(cliente)}>
           {i.vigentes} vigente(s) · Ver créditos
         </button>
       ) : (
