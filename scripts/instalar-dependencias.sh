@@ -15,6 +15,7 @@ paquetes=(
   xvfb x11-apps x11-utils imagemagick xdotool dbus-x11
   chromium wrk sqlite3
   python3 python3-openpyxl
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 zip dpkg-dev autoconf automake libtool
 )
 command -v node >/dev/null 2>&1 || paquetes+=(nodejs)
 command -v npm >/dev/null 2>&1 || paquetes+=(npm)
@@ -25,10 +26,22 @@ for p in "${paquetes[@]}"; do
   [[ "$estado" == "install ok installed" ]] || faltan+=("$p")
 done
 
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo="sudo"
+
+# The Windows build compiles its libraries from Debian's own sources (apt-get source),
+# which needs a deb-src entry beside the binary one.
+fuentes=/etc/apt/sources.list.d/tandara-fuentes.sources
+if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  echo "Añadiendo las fuentes de Debian (deb-src) en $fuentes"
+  version=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$version" "$version" | $sudo tee "$fuentes" >/dev/null
+  $sudo apt-get update -q
+fi
+
 if ((${#faltan[@]})); then
   echo "Instalando paquetes de Debian: ${faltan[*]}"
-  sudo=""
-  [[ $(id -u) -eq 0 ]] || sudo="sudo"
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -q
   $sudo apt-get install -y -q --no-install-recommends "${faltan[@]}"

@@ -1,6 +1,7 @@
 // Ticket layouts: local time of the computer, and the blocks of the cash-cut ticket that
 // appear only for some cuts.
 #include "comun/texto.hpp"
+#include "comun/tiempo_civil.hpp"
 #include "dinero/moneda.hpp"
 #include "tickets/corte.hpp"
 #include "tickets/lineas.hpp"
@@ -24,15 +25,8 @@ std::vector<std::string> lineasDe(const std::string& ticket) {
 
 class ZonaHoraria : public ::testing::Test {
  protected:
-  void fijar(const char* zona) {
-    setenv("TZ", zona, 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (anterior_) setenv("TZ", anterior_->c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
+  void fijar(const char* zona) { fijarZonaDelProceso(std::string(zona)); }
+  void TearDown() override { fijarZonaDelProceso(anterior_); }
 
  private:
   std::optional<std::string> anterior_ = std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;

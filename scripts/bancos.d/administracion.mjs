@@ -4,36 +4,19 @@
 //    for a lock: a refusal because the plan became stale is the intended answer);
 // 2. bitacora pages of 200 rows over 1,000,000 audit rows, with each filter.
 // Writes the figures to docs/administracion-rendimiento.md.
-import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:net';
-import { cpus, tmpdir } from 'node:os';
+import { spawnSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import { cpus } from 'node:os';
 import { join } from 'node:path';
+import { lanzarServicio } from '../../server/tests/node/lanzador.mjs';
 
 const raiz = new URL('../..', import.meta.url).pathname;
 const CLIENTES = Number(process.env.BANCO_CLIENTES || 5000);
 const FILAS_BITACORA = Number(process.env.BANCO_BITACORA || 1000000);
 
-const puertoLibre = () =>
-  new Promise((ok) => {
-    const s = createServer();
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => ok(port));
-    });
-  });
-
-const datos = mkdtempSync(join(tmpdir(), 'banco-admin-'));
-const puerto = await puertoLibre();
-let salida = '';
-const servicio = spawn(join(raiz, 'build/bin/tandara-nube'), ['--datos', datos, '--puerto', String(puerto), '--demo'], {
-  stdio: ['ignore', 'pipe', 'inherit'],
-});
-servicio.stdout.on('data', (d) => (salida += d));
-await new Promise((ok, mal) => {
-  servicio.stdout.on('data', () => salida.includes('escuchando') && ok());
-  servicio.on('exit', (c) => mal(new Error('tandara-nube terminó: ' + c)));
-});
+const servicio = await lanzarServicio({ demo: true, prefijo: 'banco-admin-' });
+const { datos } = servicio;
+const salida = servicio.salida();
 
 const mediana = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const pct = (xs, p) => {
@@ -43,8 +26,7 @@ const pct = (xs, p) => {
 
 try {
   const nucleo = await (await import(join(raiz, 'build/nucleo/nucleo.mjs'))).default();
-  const base = `http://127.0.0.1:${puerto}`;
-  const clave = JSON.parse(readFileSync(join(datos, 'ajustes.json'), 'utf8')).clave_publica;
+  const { url: base, clave } = servicio;
   const entrar = async (email, password) => {
     const r = await fetch(`${base}/auth/v1/token?grant_type=password`, {
       method: 'POST',
@@ -206,6 +188,5 @@ Máquina: ${cpus().length} × ${cpu}; node ${process.version}; ${new Date().toIS
 `,
   );
 } finally {
-  servicio.kill('SIGTERM');
-  rmSync(datos, { recursive: true, force: true });
+  await servicio.detener();
 }

@@ -3,17 +3,16 @@
 // with 10, 100 and 1,000 records, against a started tandara-nube on loopback. Writes the
 // figures to docs/ledger-historia.md. BANCO_NUBE names another build of the service (to
 // measure an older one); BANCO_SIN_DOCS=1 only prints.
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:net';
-import { cpus, tmpdir } from 'node:os';
+import { writeFileSync } from 'node:fs';
+import { cpus } from 'node:os';
 import { join } from 'node:path';
 
 const raiz = new URL('../..', import.meta.url).pathname;
 const TAMANOS = (process.env.BANCO_TAMANOS || '10,100,1000').split(',').map(Number);
 const CLIENTES = Number(process.env.BANCO_CLIENTES || 5); // clients per size: one payment each
 const LECTURAS = Number(process.env.BANCO_LECTURAS || 20); // file reads per client
-const binario = process.env.BANCO_NUBE || join(raiz, 'build/bin/tandara-nube');
+if (process.env.BANCO_NUBE) process.env.TANDARA_NUBE = process.env.BANCO_NUBE;
+const { lanzarServicio } = await import('../../server/tests/node/lanzador.mjs');
 // Measured once with the service as it was before a collection replayed from the stored
 // balances (each write then read and replayed the client's whole history twice).
 const ANTES = `Antes de reproducir desde lo guardado (misma máquina, corrida inmediatamente anterior):
@@ -28,24 +27,7 @@ El expediente no reproduce nada: son cuatro lecturas de tabla, y su costo crece 
 responde (mil registros con su reparto son unos 600 KB de JSON que se arman, se envían y se
 leen). Sólo leerlo por páginas lo haría independiente de la historia.`;
 
-const puertoLibre = () =>
-  new Promise((ok) => {
-    const s = createServer();
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => ok(port));
-    });
-  });
-
-const datos = mkdtempSync(join(tmpdir(), 'banco-historia-'));
-const puerto = await puertoLibre();
-const servicio = spawn(binario, ['--datos', datos, '--puerto', String(puerto), '--demo'], {
-  stdio: ['ignore', 'pipe', 'inherit'],
-});
-await new Promise((ok, mal) => {
-  servicio.stdout.on('data', (d) => d.toString().includes('escuchando') && ok());
-  servicio.on('exit', (c) => mal(new Error('tandara-nube terminó: ' + c)));
-});
+const servicio = await lanzarServicio({ demo: true, prefijo: 'banco-historia-' });
 
 const mediana = (v) => {
   const s = [...v].sort((a, b) => a - b);
@@ -53,8 +35,7 @@ const mediana = (v) => {
 };
 
 try {
-  const base = `http://127.0.0.1:${puerto}`;
-  const clave = JSON.parse(readFileSync(join(datos, 'ajustes.json'), 'utf8')).clave_publica;
+  const { url: base, clave } = servicio;
   const r = await fetch(`${base}/auth/v1/token?grant_type=password`, {
     method: 'POST',
     headers: { apikey: clave, 'content-type': 'application/json' },
@@ -172,6 +153,5 @@ ${ANTES}
     );
   }
 } finally {
-  servicio.kill('SIGTERM');
-  rmSync(datos, { recursive: true, force: true });
+  await servicio.detener();
 }

@@ -1,15 +1,13 @@
 // tandara-nube: the cloud service as a program.
 //   tandara-nube --datos DIR --puerto N [--direccion A] [--interfaz DIR] [--demo]
 //   tandara-nube --procedimientos   (the procedure registry as JSON, for the interface's build)
+#include "comun/plataforma.hpp"
 #include "demo/semilla.hpp"
 #include "rpc/exportar.hpp"
 #include "servicio.hpp"
 
-#include <pthread.h>
-
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <iostream>
 #include <map>
 #include <thread>
@@ -27,14 +25,10 @@ void ayuda() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // SIGINT and SIGTERM are taken by a thread of its own (below): stopping the scheduler and the
-  // listener is not safe inside a handler, and a signal that came before the listener ran
-  // would be lost. Blocked here, before any thread exists, so every thread inherits the mask.
-  sigset_t senales;
-  sigemptyset(&senales);
-  sigaddset(&senales, SIGINT);
-  sigaddset(&senales, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &senales, nullptr);
+  // The request to end is taken by a thread of its own (below): stopping the scheduler and the
+  // listener is not safe inside a signal handler, and a request that came before the listener
+  // ran would be lost. Prepared here, before any thread exists.
+  nube::plataforma::prepararAvisoDeFin();
 
   std::string datos, interfaz;
   std::map<std::string, std::string> forzados;
@@ -77,11 +71,10 @@ int main(int argc, char** argv) {
     if (servicio.ajustes().demo) nube::imprimirAccesosDemo(servicio, servicio.sembrarDemo());
     std::atomic<bool> terminado{false};
     std::thread vigia([&] {
-      const timespec paso{0, 100'000'000};
       bool pedido = false;
       while (!terminado) {
         if (!pedido) {
-          pedido = sigtimedwait(&senales, nullptr, &paso) > 0;
+          pedido = nube::plataforma::esperarAvisoDeFin(std::chrono::milliseconds(100));
         } else if (servicio.atendiendo()) {
           // Stopped once only: a second stop while it winds down is not allowed.
           servicio.detener();
@@ -96,6 +89,7 @@ int main(int argc, char** argv) {
     servicio.atender();
     terminado = true;
     vigia.join();
+    nube::plataforma::finTerminado();
   } catch (const std::exception& e) {
     std::cerr << "tandara-nube: " << e.what() << std::endl;
     return 1;

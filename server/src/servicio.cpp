@@ -284,13 +284,19 @@ bool Servicio::puedeRestaurar(const httplib::Request& req) {
   return false;
 }
 
-void Servicio::servirInterfaz(const std::filesystem::path& carpeta) {
+void Servicio::servirInterfaz(const std::filesystem::path& carpeta, const std::string& antesDeLaPagina) {
   interfaz_ = carpeta;
+  antesDeLaPagina_ = antesDeLaPagina;
+  if (!antesDeLaPagina_.empty()) {
+    // The page always comes from the route below, which adds the program's HTML.
+    http_.reservarRuta("/");
+    http_.reservarRuta("/index.html");
+  }
   http_.set_file_extension_and_mimetype_mapping("mjs", "text/javascript");
   http_.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
   http_.set_file_extension_and_mimetype_mapping("webp", "image/webp");
   http_.set_file_extension_and_mimetype_mapping("woff2", "font/woff2");
-  http_.set_mount_point("/", carpeta.string());
+  http_.set_mount_point("/", plataforma::rutaUtf8(carpeta));
   http_.Get("/configuracion.json", [this](const httplib::Request&, httplib::Response& res) {
     res.set_header("Cache-Control", "no-cache");
     enviarJson(res, 200, Json{{"clave", ajustes_.clave_publica}});
@@ -303,6 +309,10 @@ void Servicio::servirInterfaz(const std::filesystem::path& carpeta) {
       return;
     }
     std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!antesDeLaPagina_.empty()) {
+      auto cabeza = html.find("<head>");
+      html.insert(cabeza == std::string::npos ? 0 : cabeza + 6, antesDeLaPagina_);
+    }
     res.set_header("Cache-Control", "no-cache");
     res.set_content(std::move(html), "text/html; charset=utf-8");
   });

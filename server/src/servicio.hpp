@@ -32,8 +32,10 @@ class Servicio {
   Limitador& limites() { return limites_; }
   ServidorHttp& http() { return http_; }
 
-  // Browser mode: also serve the interface's files from this folder.
-  void servirInterfaz(const std::filesystem::path& carpeta);
+  // Browser mode: also serve the interface's files from this folder. antesDeLaPagina, when
+  // given, is HTML put first in the page's <head> (a program's own script, run before the
+  // interface's).
+  void servirInterfaz(const std::filesystem::path& carpeta, const std::string& antesDeLaPagina = {});
 
   // Binds the listening socket; puerto 0 picks a free one. Returns the port.
   int enlazar();
@@ -67,6 +69,7 @@ class Servicio {
   Limitador limites_;
   ServidorHttp http_;
   std::optional<std::filesystem::path> interfaz_;
+  std::string antesDeLaPagina_;
 };
 
 // Area route installers, called by the service's constructor.

@@ -1,5 +1,6 @@
 // Outgoing mail: the outbox folder without SMTP, and real SMTP through libcurl against a
 // small SMTP listener on loopback.
+// Fuera de Windows: its SMTP listener is written on POSIX sockets (sys/socket.h).
 #include "comun/cripto.hpp"
 #include "correo/correo.hpp"
 #include "ayuda.hpp"

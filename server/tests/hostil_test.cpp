@@ -1,5 +1,6 @@
 // Requests a careless or hostile client sends: each gets a clean 4xx with the platform's code,
 // no internal text, and nothing it asks for beyond what it may have.
+// Fuera de Windows: its raw requests go through POSIX sockets (sys/socket.h).
 #include "auth/jwt.hpp"
 #include "ayuda.hpp"
 #include "comun/cripto.hpp"

@@ -1,6 +1,7 @@
 // The embedded service the desktop program starts, its demo seed with the steps other areas
 // add, and the browser mode's interface files.
 #include "ayuda.hpp"
+#include "comun/plataforma.hpp"
 #include "demo/semilla.hpp"
 #include "nube/servicio_integrado.hpp"
 
@@ -57,9 +58,13 @@ TEST(ServicioIntegrado, ArrancaEnUnPuertoLibreYSiembraLaDemoUnaSolaVez) {
     EXPECT_EQ(servicio->clavePublica(), clave);
     EXPECT_EQ(pasosCorridos, 1);
   }
-  // The settings file holds the secrets and only the owner may read it.
-  EXPECT_EQ(std::filesystem::status(carpeta / "ajustes.json").permissions() & std::filesystem::perms::group_read,
-            std::filesystem::perms::none);
+  // The settings file holds the secrets and only the owner may read it (or the data folder).
+  if (nube::plataforma::bajoWine()) {
+    std::filesystem::remove_all(carpeta);
+    GTEST_SKIP() << "Wine no guarda las ACL: el acceso sólo del dueño se verifica en un Windows real";
+  }
+  EXPECT_TRUE(nube::plataforma::soloElDuenoPuedeLeer(carpeta / "ajustes.json"));
+  EXPECT_TRUE(nube::plataforma::soloElDuenoPuedeLeer(carpeta));
   std::filesystem::remove_all(carpeta);
 }
 

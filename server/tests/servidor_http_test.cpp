@@ -1,5 +1,6 @@
 // The HTTP server under many and misbehaving connections: idle and slow clients hold a socket,
 // never a worker; a full house answers 503; pipelined, continued and multipart requests work.
+// Fuera de Windows: its misbehaving clients are written on POSIX sockets (sys/socket.h).
 #include "ayuda.hpp"
 #include "http/mensaje.hpp"
 

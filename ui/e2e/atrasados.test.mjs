@@ -5,6 +5,10 @@
 // narrow windows, light and dark themes.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { abrirNavegador, capturar } from './navegador.mjs';
 import { entrarDirecto, iniciarServicio, procedimiento } from './servicio.mjs';
 
@@ -89,6 +93,28 @@ describe('atrasados y tablero', { concurrency: false }, () => {
     const cifra = p.getByText('Clientes atrasados', { exact: true }).locator('..');
     assert.match(await cifra.innerText(), new RegExp(`\\b${lista.clientes.length}\\b`));
     await mirar(p, 'atrasados-resumen-ancho-claro');
+    // The workbook: one sheet per lateness bucket, every late client on "Todos".
+    const carpeta = mkdtempSync(join(tmpdir(), 'atrasados-'));
+    try {
+      const [descarga] = await Promise.all([p.waitForEvent('download'), p.getByRole('button', { name: 'Excel' }).click()]);
+      assert.match(descarga.suggestedFilename(), /^atrasados_\d{4}-\d{2}-\d{2}\.xlsx$/);
+      const ruta = join(carpeta, descarga.suggestedFilename());
+      await descarga.saveAs(ruta);
+      const libro = JSON.parse(
+        execFileSync('/usr/bin/python3', [
+          '-c',
+          `import json, sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+print(json.dumps({"hojas": wb.sheetnames, "todos": [list(r) for r in wb["Todos"].iter_rows(values_only=True)]}, default=str))`,
+          ruta,
+        ]).toString(),
+      );
+      assert.deepEqual(libro.hojas, ['Todos', '1 semana', '2 semanas', '3 semanas', '4 semanas', '5 o más semanas']);
+      const celdas = new Set(libro.todos.flat());
+      for (const c of lista.clientes) assert.ok(celdas.has(c.nombre), `${c.nombre} falta en la hoja Todos`);
+    } finally {
+      rmSync(carpeta, { recursive: true, force: true });
+    }
 
     const gestion = lista.gestion_cobro;
     const pendientes = gestion.abierta ? gestion.clientes.length : 0;

@@ -1,7 +1,6 @@
 #include "atrasados/reglas.hpp"
 
 #include "calendario/fechas.hpp"
-#include "cobranza/atraso.hpp"
 #include "dinero/moneda.hpp"
 
 #include <algorithm>
@@ -18,15 +17,6 @@ std::string soloDigitos(const std::optional<std::string>& t, bool conMas) {
   for (char c : *t)
     if ((c >= '0' && c <= '9') || (conMas && c == '+')) s += c;
   return s;
-}
-
-MontoAtraso estimado(const Atrasado& a) {
-  ClienteAtrasado c;
-  c.semanas = a.semanas;
-  c.atraso = a.atraso;
-  c.saldo = a.saldo;
-  c.ultimo_pago_monto = a.ultimo_pago_monto;
-  return montoAtraso(c);
 }
 
 // An amount as a plain number: "250", "250.5", "1234.56".
@@ -121,7 +111,7 @@ DistribucionAtraso distribucionAtraso(const std::vector<Atrasado>& clientes) {
   long long centavos[5] = {0, 0, 0, 0, 0};
   long long total = 0;
   for (const auto& c : clientes) {
-    const long long m = aCentavos(estimado(c).monto);
+    const long long m = aCentavos(montoAtraso(c).monto);
     total += m;
     // Exact counts of weeks; the last bucket holds 5 or more.
     if (c.semanas >= 1) centavos[std::min(c.semanas, 5) - 1] += m;
@@ -142,7 +132,7 @@ int anchoDeBarra(double monto, double mayor, int minimo) {
 
 std::vector<Atrasado> ordenarAtrasados(std::vector<Atrasado> clientes) {
   std::stable_sort(clientes.begin(), clientes.end(), [](const Atrasado& a, const Atrasado& b) {
-    const double ma = estimado(a).monto, mb = estimado(b).monto;
+    const double ma = montoAtraso(a).monto, mb = montoAtraso(b).monto;
     if (ma != mb) return ma > mb;
     return a.semanas > b.semanas;
   });

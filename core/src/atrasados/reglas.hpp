@@ -1,8 +1,10 @@
 #pragma once
-// What the late-clients screen and the dashboard's risk card show of a late client: the
+// What the late-clients screen and the dashboard's risk card show of a late client (the
+// record `Atrasado`, in cobranza/atraso.hpp beside its estimated amount): the
 // period words, whether it was attended today, its telephone and WhatsApp links, the last
 // follow-up as a line, the colour bucket of its weeks late, the weeks filters and tabs, the
 // distribution of the late money and the spreadsheet sheets.
+#include "cobranza/atraso.hpp"
 #include "comun/json.hpp"
 
 #include <optional>
@@ -10,35 +12,6 @@
 #include <vector>
 
 namespace nucleo {
-
-struct GestionCobro {
-  std::string tipo;  // Visita, Llamada, WhatsApp, Nota
-  std::optional<std::string> fecha;
-  std::optional<std::string> usuario;
-  std::optional<std::string> nota;
-  std::optional<std::string> compromiso;
-};
-NUCLEO_REGISTRO(GestionCobro, tipo, fecha, usuario, nota, compromiso)
-
-// A late client as atrasados_lista returns it (also the pending clients of the management).
-struct Atrasado {
-  long long id = 0;
-  std::string nombre;
-  std::optional<std::string> telefono;
-  std::optional<std::string> direccion;
-  int semanas = 0;
-  std::string frecuencia;
-  double atraso = 0;
-  double saldo = 0;
-  std::optional<std::string> ultimo_pago;
-  double ultimo_pago_monto = 0;
-  std::optional<GestionCobro> gestion;
-  std::optional<bool> atendido_hoy;
-  std::optional<std::string> fecha_cobro;
-  std::optional<std::string> estado_cobro;
-};
-NUCLEO_REGISTRO(Atrasado, id, nombre, telefono, direccion, semanas, frecuencia, atraso, saldo, ultimo_pago,
-                ultimo_pago_monto, gestion, atendido_hoy, fecha_cobro, estado_cobro)
 
 // "1 semana", "3 quincenas", "2 meses".
 std::string periodosEnPalabras(int cantidad, std::string frecuencia);

@@ -5,7 +5,7 @@
 
 namespace nucleo {
 
-MontoAtraso montoAtraso(const ClienteAtrasado& c) {
+MontoAtraso montoAtraso(const Atrasado& c) {
   if (c.atraso > 0) return {c.atraso, false};
   const double semanas = std::max(0, c.semanas);
   const double estimado = c.ultimo_pago_monto > 0 ? c.ultimo_pago_monto * semanas

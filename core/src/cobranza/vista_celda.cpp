@@ -32,4 +32,14 @@ VistaCelda vistaDeCelda(const CeldaMovimiento& celda) {
   return v;
 }
 
+std::optional<long long> abonoDeCelda(const std::vector<RegistroPago>& pagos, std::string fecha, std::optional<int> diaCobro,
+                                      std::optional<Periodo> periodo) {
+  for (const auto& p : pagos) {
+    if (estaAnulado(p) || cuentaComoCobro(p)) continue;
+    const std::string& recibido = p.fechaRecepcion && !p.fechaRecepcion->empty() ? *p.fechaRecepcion : p.fecha;
+    if (esFechaValida(recibido) && fechaDeCobroAtribuida(p, diaCobro, periodo) == fecha) return p.id;
+  }
+  return std::nullopt;
+}
+
 }  // namespace nucleo

@@ -1,6 +1,7 @@
 #include "tickets/lineas.hpp"
 
 #include "comun/texto.hpp"
+#include "comun/tiempo_civil.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -94,7 +95,7 @@ std::optional<std::time_t> leerMomento(const std::string& t) {
   partes.tm_year = a - 1900;
   partes.tm_mon = m - 1;
   partes.tm_mday = d;
-  if (t.size() == 10) return timegm(&partes);
+  if (t.size() == 10) return segundosUtc(partes);
 
   int h, mi, s = 0;
   std::size_t i = 10;
@@ -133,7 +134,7 @@ std::optional<std::time_t> leerMomento(const std::string& t) {
     desfase = signo * (oh * 3600L + om * 60L);
   }
   if (i != t.size()) return std::nullopt;
-  return timegm(&partes) - desfase;
+  return segundosUtc(partes) - desfase;
 }
 }  // namespace
 
@@ -141,8 +142,9 @@ std::string fechaHoraTicket(std::optional<std::string> momento) {
   if (!momento || recortar(*momento).empty()) return "—";
   auto instante = leerMomento(recortar(*momento));
   if (!instante) return "—";
-  std::tm local{};
-  if (!localtime_r(&*instante, &local)) return "—";
+  auto partes = partesLocales(*instante);
+  if (!partes) return "—";
+  const std::tm& local = *partes;
   char buf[64];
   std::snprintf(buf, sizeof buf, "%d/%d/%d %02d:%02d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
                 local.tm_hour, local.tm_min);

@@ -13,7 +13,7 @@ std::string dinero(double monto) { return formatoMonedaEn(monto, monedaActual())
 bool presente(const std::optional<std::string>& t) { return t && !t->empty(); }
 }  // namespace
 
-std::string ticketListaVisitas(const std::vector<ClienteAtrasado>& clientes, std::string negocio, std::string fecha,
+std::string ticketListaVisitas(const std::vector<Atrasado>& clientes, std::string negocio, std::string fecha,
                                std::string etiqueta, const Json& papel) {
   // The visit list defaults to 58 mm paper when the caller passes none.
   const int w = anchoTicket(papel.is_null() ? Json("58") : papel);

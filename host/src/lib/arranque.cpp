@@ -72,11 +72,11 @@ int ejecutarPrograma(const OpcionesDeArranque& opciones) {
     return 1;
   }
 
-  std::optional<DatosDeLaNube> nube;
+  std::optional<DatosDeLaNube> nube = opciones.nube;
 #if TANDARA_CON_NUBE
   std::unique_ptr<nube::ServicioIntegrado> servicio;
   try {
-    servicio = nube::iniciarServicioIntegrado(plataforma->carpetaDeDatosDelPrograma() / "nube");
+    if (!nube) servicio = nube::iniciarServicioIntegrado(plataforma->carpetaDeDatosDelPrograma() / "nube");
     if (servicio) nube = DatosDeLaNube{servicio->url(), servicio->clavePublica()};
   } catch (const std::exception& e) {
     // The interface still opens and says it cannot reach the service.

@@ -1,8 +1,10 @@
 #pragma once
 // Start-up of the desktop program, and the command-line entry that runs one command.
 #include "plataforma/ventana.hpp"
+#include "puente/guion_puente.hpp"
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -10,6 +12,8 @@ namespace tandara {
 
 struct OpcionesDeArranque {
   std::function<void(Ventana&)> alCargar;  // for tools that drive the page (tests, support)
+  // A cloud service elsewhere instead of the embedded one (tools that stop and start it).
+  std::optional<DatosDeLaNube> nube;
 };
 
 // Builds the context, starts the embedded service when built in, and runs the window until

@@ -1,7 +1,10 @@
 // Test helper: starts the desktop program like tandara does, runs one async JavaScript body
-// in the loaded page, prints "OK <json>" or "ERROR <message>" and closes the window.
+// in the loaded page, prints "OK <json>" or "ERROR <message>" and closes the window. With
+// TANDARA_SONDA_NUBE_URL and TANDARA_SONDA_NUBE_CLAVE the page talks to that service (one the
+// test stops and starts) instead of the embedded one.
 #include "arranque.hpp"
 
+#include <cstdlib>
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -17,5 +20,8 @@ int main(int argc, char** argv) {
       ventana.cerrar();
     });
   };
+  const char* url = std::getenv("TANDARA_SONDA_NUBE_URL");
+  const char* clave = std::getenv("TANDARA_SONDA_NUBE_CLAVE");
+  if (url && clave && *url && *clave) opciones.nube = tandara::DatosDeLaNube{url, clave};
   return tandara::ejecutarPrograma(opciones);
 }

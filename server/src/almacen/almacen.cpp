@@ -4,7 +4,8 @@
 #include "comun/tiempo.hpp"
 #include "datos/dialecto.hpp"
 
-#include <sys/stat.h>
+#include "comun/plataforma.hpp"
+#include "comun/tiempo_civil.hpp"
 
 #include <ctime>
 #include <fstream>
@@ -67,7 +68,7 @@ void escribirObjeto(const fs::path& datos, const std::string& id, const std::str
   }
   std::error_code e;
   if (escrito) {
-    ::chmod(temporal.c_str(), 0600);
+    plataforma::soloDelDueno(temporal);
     fs::rename(temporal, destino, e);
   }
   if (!escrito || e) {
@@ -117,8 +118,7 @@ std::string tipoPorExtension(const std::string& ruta) {
 
 std::string httpFecha(const std::string& instante) {
   std::time_t t = Reloj::to_time_t(leerInstante(instante));
-  std::tm tm{};
-  gmtime_r(&t, &tm);
+  const std::tm tm = nucleo::partesUtc(t);
   char texto[64];
   std::strftime(texto, sizeof texto, "%a, %d %b %Y %H:%M:%S GMT", &tm);
   return texto;

@@ -9,7 +9,6 @@
 #include "http/respuestas.hpp"
 #include "servicio.hpp"
 
-#include <sys/stat.h>
 
 #include <fstream>
 #include <iostream>

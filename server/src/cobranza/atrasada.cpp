@@ -83,19 +83,18 @@ const nube::RegistroDeProcedimiento rPreparar{{
       Operacion op(ll);
       PlanAtrasado p = planAtrasado(op, ll);
       // The balance after the capture, with every later record recomputed.
-      Cuenta c = p.cuenta;
-      RegistroLibro r;
-      r.id = 1;
-      for (const auto& x : c.registros) r.id = std::max(r.id, x.id + 1);
-      r.fecha = ll.texto("p_fecha");
-      r.fechaOrden = ll.texto("p_recepcion");
-      r.secuencia = 1LL << 60;
-      r.estado = nucleo::TIPO_PAGO;
-      r.monto = p.monto;
-      c.registros.push_back(r);
-      c.datos.push_back({});
-      auto a = asentar(c, op.negocio, op.hoy);
-      if (!a.recalculo.valido) rechazar(a.recalculo.error);
+      const Cuenta c = simularCuenta(op, p.cuenta, {.cambiar = [&](Cuenta& cuenta, Json&) {
+        RegistroLibro r;
+        r.id = 1;
+        for (const auto& x : cuenta.registros) r.id = std::max(r.id, x.id + 1);
+        r.fecha = ll.texto("p_fecha");
+        r.fechaOrden = ll.texto("p_recepcion");
+        r.secuencia = 1LL << 60;
+        r.estado = nucleo::TIPO_PAGO;
+        r.monto = p.monto;
+        cuenta.registros.push_back(r);
+        cuenta.datos.push_back({});
+      }});
       return Json{{"revision", p.revision},
                   {"bajo_minimo_nuevo", p.bajoMinimo},
                   {"deuda_en_fecha", dinero(p.deuda)},

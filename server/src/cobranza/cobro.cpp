@@ -108,39 +108,28 @@ PlanCobro planDeCobro(const Operacion& op, const Cuenta& cuenta, const std::stri
   c.datos.push_back({});
   asentar(c, op.negocio, op.hoy);
   const RegistroLibro& r = c.registros.back();
+  const Centavos total = r.saldoAntes + r.interes() + r.mora();
   PlanCobro p;
+  p.cliente_id = cuenta.cliente.id;
+  p.estado_credito = cuenta.cliente.estado;
+  p.revision = "c|" + std::to_string(cuenta.cliente.revision) + "|" + estado + "|" + fecha + "|" + fecha;
   p.estado = estado;
   p.fecha = fecha;
-  p.fechaCargos = fecha;
-  p.saldoAnterior = r.saldoAntes;
-  p.interes = r.interes();
-  p.mora = r.mora();
-  p.total = p.saldoAnterior + p.interes + p.mora;
-  p.proximaFecha = c.cliente.estado == nucleo::ESTADO_ACTIVO ? c.cliente.proximaFecha : std::nullopt;
-  p.sugerido = sugeridoDe(cuenta, op.negocio, p.total);
-  p.revision = "c|" + std::to_string(cuenta.cliente.revision) + "|" + estado + "|" + fecha + "|" + p.fechaCargos;
+  p.fecha_recepcion = recepcion;
+  p.fecha_cargos = fecha;
+  p.proxima_fecha = c.cliente.estado == nucleo::ESTADO_ACTIVO ? c.cliente.proximaFecha : std::nullopt;
+  p.saldo_anterior = nucleo::deCentavos(r.saldoAntes);
+  p.interes = nucleo::deCentavos(r.interes());
+  p.mora = nucleo::deCentavos(r.mora());
+  p.total = nucleo::deCentavos(total);
+  p.pago_minimo = nucleo::deCentavos(cuenta.cliente.pagoMinimo);
+  p.sugerido = nucleo::deCentavos(sugeridoDe(cuenta, op.negocio, total));
   return p;
 }
 
 PlanCobro planDelDia(const Operacion& op, const Cuenta& c, const std::string& estado) {
   std::string fecha = estado == nucleo::TIPO_PAGO || c.cliente.estado == nucleo::ESTADO_BURO ? op.cobro : c.cliente.proximaFecha.value_or(op.hoy);
   return planDeCobro(op, c, estado, fecha, op.hoy);
-}
-
-Json planJson(const Cuenta& c, const PlanCobro& p) {
-  return Json{{"cliente_id", c.cliente.id},
-              {"estado_credito", c.cliente.estado},
-              {"revision", p.revision},
-              {"estado", p.estado},
-              {"fecha", p.fecha},
-              {"fecha_cargos", p.fechaCargos},
-              {"proxima_fecha", p.proximaFecha ? Json(*p.proximaFecha) : Json()},
-              {"saldo_anterior", dinero(p.saldoAnterior)},
-              {"interes", dinero(p.interes)},
-              {"mora", dinero(p.mora)},
-              {"total", dinero(p.total)},
-              {"pago_minimo", dinero(c.cliente.pagoMinimo)},
-              {"sugerido", dinero(p.sugerido)}};
 }
 
 std::optional<std::string> validarMonto(const Json& monto, Centavos total, Centavos& centavos) {
@@ -168,10 +157,7 @@ const nube::RegistroDeProcedimiento preparar{{
       if (estado != nucleo::TIPO_PAGO && estado != nucleo::TIPO_FALTA) rechazar("Elige si es pago o falta.");
       Cuenta c = cuentaDeCobro(op, ll.entero("p_cliente"));
       comprobarDisponible(op, c, estado);
-      auto plan = planDelDia(op, c, estado);
-      Json j = planJson(c, plan);
-      j["fecha_recepcion"] = op.hoy;
-      return j;
+      return Json(planDelDia(op, c, estado));
     },
 }};
 
@@ -182,7 +168,7 @@ Json registrar(nube::Llamada& ll) {
   Cuenta c = cuentaDeCobro(op, ll.entero("p_cliente"));
   comprobarDisponible(op, c, estado);
   auto plan = planDelDia(op, c, estado);
-  if (ll.texto("p_revision") != plan.revision)
+  if (Json(ll.texto("p_revision")) != plan.revision)
     rechazar("El cliente cambió desde que se preparó el cobro (otro registro, un ajuste o el cierre del periodo). "
              "Pulsa «Actualizar resumen» y vuelve a confirmar.");
   Captura k;
@@ -192,8 +178,8 @@ Json registrar(nube::Llamada& ll) {
   k.capturadoEn = ll.instante;
   k.origen = "cobranza";
   if (estado == nucleo::TIPO_PAGO) {
-    if (auto m = validarMonto(ll.p("p_monto"), plan.total, k.monto)) rechazar(*m);
-    k.bajoMinimo = requiereConfirmar(k.monto, c.cliente.pagoMinimo, plan.total);
+    if (auto m = validarMonto(ll.p("p_monto"), totalDe(plan), k.monto)) rechazar(*m);
+    k.bajoMinimo = requiereConfirmar(k.monto, c.cliente.pagoMinimo, totalDe(plan));
     if (k.bajoMinimo && ll.p("p_confirmar_menor") != true)
       rechazar("El abono es menor al pago mínimo (" + textoDinero(c.cliente.pagoMinimo, op.negocio.moneda) +
                "). Marca la confirmación para registrarlo.");

@@ -3,6 +3,8 @@
 // registration that checks the plan is still current. The offline queue records through
 // the same steps.
 #include "cobranza/disponibilidad.hpp"
+#include "cobranza/registros.hpp"
+#include "dinero/moneda.hpp"
 #include "libro/captura.hpp"
 #include "libro/operacion.hpp"
 
@@ -17,26 +19,17 @@ using libro::Json;
 using libro::Negocio;
 using libro::Operacion;
 
-struct PlanCobro {
-  std::string estado;  // Pago or Falta
-  std::string fecha;
-  std::string fechaCargos;
-  std::optional<std::string> proximaFecha;
-  Centavos saldoAnterior = 0;
-  Centavos interes = 0;
-  Centavos mora = 0;
-  Centavos total = 0;
-  Centavos sugerido = 0;
-  std::string revision;
-};
+using nucleo::PlanCobro;
 
 // Refuses with the availability texts when the type cannot be recorded today.
 void comprobarDisponible(const Operacion& op, const Cuenta& c, const std::string& estado);
-// The plan of a record of `estado` at `fecha`, received on `recepcion`.
+// The plan of a record of `estado` at `fecha`, received on `recepcion`: the core's record,
+// as the collection dialog reads it (amounts in currency units, worked out in cents).
 PlanCobro planDeCobro(const Operacion& op, const Cuenta& c, const std::string& estado, const std::string& fecha,
                       const std::string& recepcion);
 PlanCobro planDelDia(const Operacion& op, const Cuenta& c, const std::string& estado);
-Json planJson(const Cuenta& c, const PlanCobro& p);
+// The plan's debt with charges, in cents.
+inline Centavos totalDe(const PlanCobro& p) { return nucleo::aCentavos(p.total); }
 
 // A payment below the minimum (and not settling the debt) needs the member's confirmation:
 // the core's rule on cents.

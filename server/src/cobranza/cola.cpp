@@ -61,7 +61,6 @@ Json aplicar(nube::Llamada& ll) {
   const Json montoJson = o.contains("monto") ? o["monto"] : Json(0);
   const std::optional<Centavos> montoLeido = estado == nucleo::TIPO_PAGO ? centavosDeCobro(montoJson) : Centavos{0};
   const Centavos monto = montoLeido.value_or(0);
-  const Json antes = antesDe(c);
 
   // A record already at that collection date.
   bool reemplazaAutomatica = false;
@@ -78,13 +77,17 @@ Json aplicar(nube::Llamada& ll) {
       if (esAutomatica && estado == nucleo::TIPO_FALTA) {
         // The member's own miss of a date the close already marked: adopted as theirs.
         const long long adoptada = existente->id;
-        DatosRegistro& dd = *c.datosDe(adoptada);
-        dd.capturadoPor = op.usuario;
-        dd.capturadoEn = capturadoEn;
-        dd.origen = "cola";
-        c.tocarRegistro(adoptada);
-        asentar(c, op.negocio, op.hoy);
-        guardarCuenta(ll.db, c);
+        operarCuenta(op, c, {
+            .cambiar = [&](Cuenta& cuenta, Json&) {
+              DatosRegistro& dd = *cuenta.datosDe(adoptada);
+              dd.capturadoPor = op.usuario;
+              dd.capturadoEn = capturadoEn;
+              dd.origen = "cola";
+              cuenta.tocarRegistro(adoptada);
+            },
+            // Only the author changes: the account stays as valid as it was.
+            .exigirValida = false,
+        });
         ll.guardarRespuesta = true;
         return Json{{"estado", "aplicado"}, {"pago_id", adoptada}, {"fecha", fecha},
                     {"saldo_actual", dinero(c.cliente.saldo)}, {"liquidado", false}, {"ya_aplicado", false}};
@@ -140,13 +143,13 @@ Json aplicar(nube::Llamada& ll) {
     if (!op.negocio.tieneForma(*forma))
       return choque("error", "La forma de pago «" + *forma + "» ya no está en los ajustes del negocio.", &c);
   }
-  if (reemplazaAutomatica) {
-    // The miss the close wrote becomes the payment the member took before the close.
-    RegistroLibro& r = *c.registro(automatica);
+  // The miss the close wrote becomes the payment the member took before the close.
+  auto reemplazar = [&](Cuenta& cuenta, Centavos abono) {
+    RegistroLibro& r = *cuenta.registro(automatica);
     r.estado = nucleo::TIPO_PAGO;
-    r.monto = monto;
+    r.monto = abono;
     r.fechaOrden = recepcion;
-    DatosRegistro& d = *c.datosDe(automatica);
+    DatosRegistro& d = *cuenta.datosDe(automatica);
     d.capturadoPor = op.usuario;
     d.capturadoEn = capturadoEn;
     d.fechaRecepcion = recepcion;
@@ -156,51 +159,57 @@ Json aplicar(nube::Llamada& ll) {
     d.corregidoEn = ll.instante;
     d.corregidoPor = op.usuario;
     d.motivoCorreccion = "Pago capturado sin conexión antes del cierre";
-    c.tocarRegistro(automatica);
-  }
+    cuenta.tocarRegistro(automatica);
+  };
   // The debt with charges at the capture's place.
-  PlanCobro plan;
+  Centavos deuda = 0;
   if (reemplazaAutomatica) {
     Cuenta prueba = c;
-    prueba.registro(automatica)->monto = 0;
+    reemplazar(prueba, 0);
     asentar(prueba, op.negocio, op.hoy);
     const RegistroLibro& r = *prueba.registro(automatica);
-    plan.total = r.saldoAntes + r.interes();
+    deuda = r.saldoAntes + r.interes();
   } else {
-    plan = planDeCobro(op, c, estado, fecha, recepcion);
+    deuda = totalDe(planDeCobro(op, c, estado, fecha, recepcion));
   }
-  if (estado == nucleo::TIPO_PAGO && monto > plan.total)
+  if (estado == nucleo::TIPO_PAGO && monto > deuda)
     return choque("error", "El abono (" + textoDinero(monto, op.negocio.moneda) + ") supera la deuda actual con cargos (" +
-                               textoDinero(plan.total, op.negocio.moneda) + ").",
+                               textoDinero(deuda, op.negocio.moneda) + ").",
                   &c);
+  // The money was already received: below the minimum is flagged, never refused.
+  const bool bajoMinimo = estado == nucleo::TIPO_PAGO && requiereConfirmar(monto, c.cliente.pagoMinimo, deuda);
   long long id = automatica;
   try {
-    if (reemplazaAutomatica) {
-      asentarValido(c, op.negocio, op.hoy);
-      c.datosDe(automatica)->bajoMinimo = requiereConfirmar(monto, c.cliente.pagoMinimo, plan.total);
-      guardarCuenta(ll.db, c);
-    } else {
-      Captura k;
-      k.estado = estado;
-      k.fecha = fecha;
-      k.recepcion = recepcion;
-      k.monto = monto;
-      k.forma = forma;
-      // The money was already received: below the minimum is flagged, never refused.
-      k.bajoMinimo = estado == nucleo::TIPO_PAGO && requiereConfirmar(monto, c.cliente.pagoMinimo, plan.total);
-      k.capturadoEn = capturadoEn;
-      k.origen = "cola";
-      id = registrarCaptura(op, c, k);
-    }
+    operarCuenta(op, c, {
+        .accion = "cobranza_registrar",
+        .cambiar = [&](Cuenta& cuenta, Json&) {
+          if (reemplazaAutomatica) {
+            reemplazar(cuenta, monto);
+            cuenta.datosDe(automatica)->bajoMinimo = bajoMinimo;
+            return;
+          }
+          Captura k;
+          k.estado = estado;
+          k.fecha = fecha;
+          k.recepcion = recepcion;
+          k.monto = monto;
+          k.forma = forma;
+          k.bajoMinimo = bajoMinimo;
+          k.capturadoEn = capturadoEn;
+          k.origen = "cola";
+          id = agregarCaptura(cuenta, op, k);
+        },
+        .asentado = [&](Cuenta& cuenta) -> Asentado {
+          const RegistroLibro* r = cuenta.registro(id);
+          return {.despues = Json{{"estado", estado}, {"fecha", fecha}, {"monto_abonado", dinero(monto)},
+                                  {"interes", dinero(r->interes())}, {"mora", dinero(r->mora())},
+                                  {"saldo_actual", dinero(cuenta.cliente.saldo)}, {"estado_credito", cuenta.cliente.estado}},
+                  .detalle = Json{{"origen", "cola"}, {"capturado_en", capturadoEn}}};
+        },
+    });
   } catch (const nube::Rechazo& e) {
     return choque("error", e.mensaje, &c);
   }
-  const RegistroLibro* r = c.registro(id);
-  op.auditarCliente("cobranza_registrar", c.cliente.id, antes,
-                    Json{{"estado", estado}, {"fecha", fecha}, {"monto_abonado", dinero(monto)},
-                         {"interes", dinero(r->interes())}, {"mora", dinero(r->mora())},
-                         {"saldo_actual", dinero(c.cliente.saldo)}, {"estado_credito", c.cliente.estado}},
-                    Json{{"origen", "cola"}, {"capturado_en", capturadoEn}});
   Json resultado{{"estado", "aplicado"},
                  {"pago_id", id},
                  {"fecha", fecha},

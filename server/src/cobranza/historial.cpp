@@ -84,62 +84,74 @@ Vista vistaDe(const Operacion& op, long long pago) {
   return v;
 }
 
-struct Simulacion {
-  Cuenta cuenta;  // the account after the change
-  Json json;
+// A correction as asked, checked against the record as stored before anything is replayed.
+struct Correccion {
+  std::string accion;  // anular or corregir
+  std::string estado;
+  Centavos monto = 0;
   bool bajoMinimo = false;
   Centavos minimo = 0;
+  std::string revision;  // what the saving must be asked with
 };
 
-// Applies the change to a copy of the account and replays it; refuses what cannot be saved.
-Simulacion simular(const Operacion& op, const Vista& v, const std::string& accion, const std::string& estado,
-                   const Json& monto) {
+Correccion leerCorreccion(const Operacion& op, Vista& v, const std::string& accion, const std::string& estado,
+                          const Json& monto) {
   if (!op.puede("cobranza_corregir")) rechazar("No tienes permiso para corregir o anular pagos y faltas.");
-  Simulacion s{v.cuenta};
-  Cuenta& c = s.cuenta;
-  RegistroLibro& r = *c.registro(v.pago);
+  Cuenta& c = v.cuenta;
+  const RegistroLibro& r = *c.registro(v.pago);
   const DatosRegistro& d = *c.datosDe(v.pago);
-  Centavos nuevoMonto = 0;
+  Correccion k{accion, estado};
   if (accion == "anular") {
     if (!v.soloAnular) rechazar("Solo se puede anular una liquidación duplicada.");
-    r.anulado = true;
   } else if (accion == "corregir") {
     if (estado != nucleo::TIPO_PAGO && estado != nucleo::TIPO_FALTA) rechazar("Elige si el registro queda como pago o como falta.");
     if (estado == nucleo::TIPO_FALTA && r.abonoInicial) rechazar("Un abono de entrega no se puede cambiar a falta.");
     if (estado == nucleo::TIPO_FALTA && r.eraBuro) rechazar("Un pago de un cliente en buró no se puede cambiar a falta.");
     if (estado == nucleo::TIPO_PAGO) {
-      if (auto m = validarMonto(monto, v.deuda, nuevoMonto)) rechazar(*m);
+      if (auto m = validarMonto(monto, v.deuda, k.monto)) rechazar(*m);
     }
-    const bool igual = nucleo::esPago(r.estado) == (estado == nucleo::TIPO_PAGO) && (estado == nucleo::TIPO_FALTA || nuevoMonto == r.monto);
+    const bool igual = nucleo::esPago(r.estado) == (estado == nucleo::TIPO_PAGO) && (estado == nucleo::TIPO_FALTA || k.monto == r.monto);
     if (igual) rechazar("Modifica el monto para poder guardar el cambio.");
-    r.estado = r.estado == nucleo::PAGO_LIQUIDACION && estado == nucleo::TIPO_PAGO ? r.estado : estado;
-    r.monto = nuevoMonto;
   } else {
     rechazar("Elige la corrección que quieres hacer.");
   }
-  const Json antesFecha = fecha(c.cliente.proximaFecha);
-  const std::string estadoAntes = c.cliente.estado;
-  const Centavos saldoAntes = c.cliente.saldo;
-  asentarValido(c, op.negocio, op.hoy);
+  k.minimo = d.pagoMinimoAplicado.value_or(c.cliente.pagoMinimo);
+  k.bajoMinimo = estado == nucleo::TIPO_PAGO && requiereConfirmar(k.monto, k.minimo, v.deuda);
+  k.revision = "h|" + std::to_string(c.cliente.revision) + "|" + std::to_string(v.pago) + "|" + accion + "|" + estado +
+               "|" + std::to_string(k.monto);
+  return k;
+}
+
+// The record as the correction leaves it (the account is replayed afterwards).
+void aplicar(Cuenta& c, long long pago, const Correccion& k) {
+  RegistroLibro& r = *c.registro(pago);
+  if (k.accion == "anular") {
+    r.anulado = true;
+    return;
+  }
+  r.estado = r.estado == nucleo::PAGO_LIQUIDACION && k.estado == nucleo::TIPO_PAGO ? r.estado : k.estado;
+  r.monto = k.monto;
+}
+
+// The preview of a correction: the whole account replayed in memory with the change.
+Json simulacion(const Operacion& op, const Vista& v, const Correccion& k) {
+  Cuenta c = simularCuenta(op, v.cuenta, {.cambiar = [&](Cuenta& cuenta, Json&) { aplicar(cuenta, v.pago, k); }});
+  const Cuenta& antes = v.cuenta;
   const RegistroLibro& nuevo = *c.registro(v.pago);
-  const Centavos minimo = d.pagoMinimoAplicado.value_or(c.cliente.pagoMinimo);
-  s.bajoMinimo = estado == nucleo::TIPO_PAGO && requiereConfirmar(nuevoMonto, minimo, v.deuda);
-  s.minimo = minimo;
-  s.json = v.json;
-  s.json["revision"] = "h|" + std::to_string(v.cuenta.cliente.revision) + "|" + std::to_string(v.pago) + "|" + accion +
-                       "|" + estado + "|" + std::to_string(nuevoMonto);
-  s.json["saldo_actual_antes"] = dinero(saldoAntes);
-  s.json["interes_nuevo"] = dinero(nuevo.anulado ? 0 : nuevo.interes());
-  s.json["mora_nueva"] = dinero(nuevo.anulado ? 0 : nuevo.mora());
-  s.json["saldo_nuevo"] = dinero(c.cliente.saldo);
-  s.json["estado_cliente_antes"] = estadoAntes;
-  s.json["estado_cliente_nuevo"] = c.cliente.estado;
-  s.json["proxima_fecha_antes"] = antesFecha;
-  s.json["proxima_fecha_nueva"] = fecha(c.cliente.proximaFecha);
-  s.json["bajo_minimo_nuevo"] = s.bajoMinimo;
-  s.json["pago_minimo"] = dinero(minimo);
-  s.json["posteriores_recalculados"] = static_cast<long long>(c.recalculados.size());
-  return s;
+  Json j = v.json;
+  j["revision"] = k.revision;
+  j["saldo_actual_antes"] = dinero(antes.cliente.saldo);
+  j["interes_nuevo"] = dinero(nuevo.anulado ? 0 : nuevo.interes());
+  j["mora_nueva"] = dinero(nuevo.anulado ? 0 : nuevo.mora());
+  j["saldo_nuevo"] = dinero(c.cliente.saldo);
+  j["estado_cliente_antes"] = antes.cliente.estado;
+  j["estado_cliente_nuevo"] = c.cliente.estado;
+  j["proxima_fecha_antes"] = fecha(antes.cliente.proximaFecha);
+  j["proxima_fecha_nueva"] = fecha(c.cliente.proximaFecha);
+  j["bajo_minimo_nuevo"] = k.bajoMinimo;
+  j["pago_minimo"] = dinero(k.minimo);
+  j["posteriores_recalculados"] = static_cast<long long>(c.recalculados.size());
+  return j;
 }
 
 const nube::RegistroDeProcedimiento rPreparar{{
@@ -162,7 +174,7 @@ const nube::RegistroDeProcedimiento rPreparar{{
         if (!op.puede("cobranza_corregir")) rechazar("No tienes permiso para corregir o anular pagos y faltas.");
         return v.json;
       }
-      return simular(op, v, accion, ll.texto("p_estado"), ll.p("p_monto")).json;
+      return simulacion(op, v, leerCorreccion(op, v, accion, ll.texto("p_estado"), ll.p("p_monto")));
     },
 }};
 
@@ -183,49 +195,53 @@ const nube::RegistroDeProcedimiento rGuardar{{
       Operacion op(ll);
       Vista v = vistaDe(op, ll.entero("p_pago"));
       if (!v.editable) rechazar(v.motivoBloqueo);
-      const std::string accion = ll.texto("p_accion");
-      const std::string estado = ll.texto("p_estado");
-      Simulacion s = simular(op, v, accion, estado, ll.p("p_monto"));
-      if (s.json["revision"] != ll.texto("p_revision"))
-        rechazar("El registro o el saldo del cliente cambiaron desde la simulación. Vuelve a elegir la corrección para "
-                 "recalcular.");
+      const Correccion k = leerCorreccion(op, v, ll.texto("p_accion"), ll.texto("p_estado"), ll.p("p_monto"));
       const std::string motivo = nucleo::recortar(ll.texto("p_motivo"));
-      if (motivo.empty()) rechazar("El motivo es obligatorio.");
-      if (s.bajoMinimo && ll.p("p_confirmar_menor") != true)
-        rechazar("El pago queda por debajo del mínimo (" + textoDinero(s.minimo, op.negocio.moneda) +
-                 "); marca la confirmación para guardarlo.");
-      // The simulated account is what is saved: its replay already ran and passed.
-      Cuenta& c = s.cuenta;
-      const RegistroLibro& antes = *v.cuenta.registro(v.pago);
-      const RegistroLibro& r = *c.registro(v.pago);
-      DatosRegistro& d = *c.datosDe(v.pago);
-      if (accion == "anular") {
-        d.anuladoEn = ll.instante;
-        d.anuladoPor = op.usuario;
-        d.motivoAnulacion = motivo;
-      } else {
-        d.corregidoEn = ll.instante;
-        d.corregidoPor = op.usuario;
-        d.motivoCorreccion = motivo;
-        d.bajoMinimo = s.bajoMinimo;
-        if (r.estado == nucleo::TIPO_FALTA) d.formaPago.reset();
-        else if (!d.formaPago) d.formaPago = op.negocio.formaPorOmision();
-      }
-      c.tocarRegistro(v.pago);
-      guardarCuenta(ll.db, c);
-      op.auditarCliente(accion == "anular" ? "historial_anular" : "historial_corregir", c.cliente.id,
-                        Json{{"estado_credito", v.cuenta.cliente.estado},
-                             {"saldo_actual", dinero(v.cuenta.cliente.saldo)},
-                             {"estado", antes.estado},
-                             {"monto_abonado", dinero(antes.monto)},
-                             {"fecha", antes.fecha}},
-                        Json{{"estado_credito", c.cliente.estado},
-                             {"saldo_actual", dinero(c.cliente.saldo)},
-                             {"estado", r.estado},
-                             {"monto_abonado", dinero(r.anulado ? 0 : r.monto)},
-                             {"motivo", motivo}},
-                        Json{{"pago_id", v.pago}});
-      return Json{{"saldo_actual", dinero(c.cliente.saldo)}};
+      const bool anular = k.accion == "anular";
+      return operarCuenta(op, v.cuenta, {
+          .accion = anular ? "historial_anular" : "historial_corregir",
+          .cambiar = [&](Cuenta& c, Json& antes) {
+            const RegistroLibro& r = *c.registro(v.pago);
+            antes["estado"] = r.estado;
+            antes["monto_abonado"] = dinero(r.monto);
+            antes["fecha"] = r.fecha;
+            aplicar(c, v.pago, k);
+            DatosRegistro& d = *c.datosDe(v.pago);
+            if (anular) {
+              d.anuladoEn = ll.instante;
+              d.anuladoPor = op.usuario;
+              d.motivoAnulacion = motivo;
+            } else {
+              d.corregidoEn = ll.instante;
+              d.corregidoPor = op.usuario;
+              d.motivoCorreccion = motivo;
+              d.bajoMinimo = k.bajoMinimo;
+              if (r.estado == nucleo::TIPO_FALTA) d.formaPago.reset();
+              else if (!d.formaPago) d.formaPago = op.negocio.formaPorOmision();
+            }
+            c.tocarRegistro(v.pago);
+          },
+          // After the replay, as the preview showed it: what was simulated is what is saved.
+          .revisar = [&](const Cuenta&) {
+            if (k.revision != ll.texto("p_revision"))
+              rechazar("El registro o el saldo del cliente cambiaron desde la simulación. Vuelve a elegir la corrección "
+                       "para recalcular.");
+            if (motivo.empty()) rechazar("El motivo es obligatorio.");
+            if (k.bajoMinimo && ll.p("p_confirmar_menor") != true)
+              rechazar("El pago queda por debajo del mínimo (" + textoDinero(k.minimo, op.negocio.moneda) +
+                       "); marca la confirmación para guardarlo.");
+          },
+          .asentado = [&](Cuenta& c) -> Asentado {
+            const RegistroLibro& r = *c.registro(v.pago);
+            return {.respuesta = Json{{"saldo_actual", dinero(c.cliente.saldo)}},
+                    .despues = Json{{"estado_credito", c.cliente.estado},
+                                    {"saldo_actual", dinero(c.cliente.saldo)},
+                                    {"estado", r.estado},
+                                    {"monto_abonado", dinero(r.anulado ? 0 : r.monto)},
+                                    {"motivo", motivo}},
+                    .detalle = Json{{"pago_id", v.pago}}};
+          },
+      });
     },
 }};
 

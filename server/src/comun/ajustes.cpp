@@ -3,7 +3,8 @@
 #include "comun/cripto.hpp"
 #include "identidad/acceso.hpp"
 
-#include <sys/stat.h>
+#include "comun/plataforma.hpp"
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
@@ -125,11 +126,11 @@ void escribirPrivado(const std::filesystem::path& archivo, const std::string& te
   temporal += ".tmp";
   {
     std::ofstream out(temporal, std::ios::trunc);
-    if (!out) throw std::runtime_error("No se pudo escribir " + archivo.string());
-    ::chmod(temporal.c_str(), 0600);
+    if (!out) throw std::runtime_error("No se pudo escribir " + plataforma::rutaUtf8(archivo));
+    plataforma::soloDelDueno(temporal);
     out << texto;
   }
-  ::chmod(temporal.c_str(), 0600);
+  plataforma::soloDelDueno(temporal);
   std::filesystem::rename(temporal, archivo);
 }
 
@@ -166,7 +167,7 @@ std::string Ajustes::urlPublica() const {
 
 Ajustes cargarAjustes(const std::filesystem::path& datos, const std::map<std::string, std::string>& forzados) {
   std::filesystem::create_directories(datos);
-  ::chmod(datos.c_str(), 0700);
+  plataforma::soloDelDueno(datos);
   Ajustes a;
   a.datos = datos;
   a.dominio_acceso = nucleo::DOMINIO_DE_ACCESO_POR_OMISION;
@@ -180,7 +181,7 @@ Ajustes cargarAjustes(const std::filesystem::path& datos, const std::map<std::st
     try {
       enArchivo = Json::parse(in);
     } catch (const std::exception&) {
-      throw std::runtime_error("ajustes.json no es JSON válido: " + archivo.string());
+      throw std::runtime_error("ajustes.json no es JSON válido: " + plataforma::rutaUtf8(archivo));
     }
     if (!enArchivo.is_object()) throw std::runtime_error("ajustes.json debe ser un objeto JSON");
   }
@@ -202,7 +203,7 @@ Ajustes cargarAjustes(const std::filesystem::path& datos, const std::map<std::st
   generar("secreto_jwt", a.secreto_jwt, tokenAleatorio(32));
   generar("secreto_almacen", a.secreto_almacen, tokenAleatorio(32));
   if (cambio || !std::filesystem::exists(archivo)) escribirPrivado(archivo, enArchivo.dump(2) + "\n");
-  ::chmod(archivo.c_str(), 0600);
+  plataforma::soloDelDueno(archivo);
 
   if (a.sufijo_contrasena.size() != 4) throw std::runtime_error("sufijo_contrasena debe tener 4 caracteres");
   if (a.hilos < 1) a.hilos = 1;

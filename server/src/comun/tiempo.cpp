@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "comun/tiempo_civil.hpp"
 #include "comun/zonas.hpp"
 
 namespace nube {
@@ -13,8 +14,7 @@ std::string instanteIso(Reloj::time_point t) {
   std::time_t segundos = static_cast<std::time_t>(micros / 1000000);
   long resto = static_cast<long>(micros % 1000000);
   if (resto < 0) { resto += 1000000; --segundos; }
-  std::tm tm{};
-  gmtime_r(&segundos, &tm);
+  const std::tm tm = nucleo::partesUtc(segundos);
   char texto[48];
   std::snprintf(texto, sizeof texto, "%04d-%02d-%02dT%02d:%02d:%02d.%06ld+00:00", tm.tm_year + 1900,
                 tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, resto);
@@ -38,7 +38,7 @@ Reloj::time_point leerInstante(const std::string& texto) {
   tm.tm_hour = hora;
   tm.tm_min = minuto;
   tm.tm_sec = segundo;
-  auto t = Reloj::from_time_t(timegm(&tm));
+  auto t = Reloj::from_time_t(nucleo::segundosUtc(tm));
   return t + std::chrono::microseconds(leidos >= 7 ? micros : 0);
 }
 

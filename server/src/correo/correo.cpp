@@ -5,7 +5,7 @@
 
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
-#include <sys/stat.h>
+#include "comun/plataforma.hpp"
 
 #include <cstring>
 #include <filesystem>
@@ -25,7 +25,7 @@ void Correo::enviar(const Mensaje& m) {
 void Correo::aBandeja(const Mensaje& m, const std::string& instante) {
   auto carpeta = ajustes_.datos / "correo";
   std::filesystem::create_directories(carpeta);
-  ::chmod(carpeta.c_str(), 0700);
+  plataforma::soloDelDueno(carpeta);
   nlohmann::json j{{"para", m.para}, {"asunto", m.asunto}, {"texto", m.texto}, {"enviado_en", instante}};
   std::string base;
   for (char c : instante) base += (c == ':' || c == '+') ? '-' : c;
@@ -36,7 +36,7 @@ void Correo::aBandeja(const Mensaje& m, const std::string& instante) {
   {
     std::ofstream out(temporal);
     if (out) {
-      ::chmod(temporal.c_str(), 0600);
+      plataforma::soloDelDueno(temporal);
       out << j.dump(2) << "\n";
       out.flush();
       escrito = static_cast<bool>(out);

@@ -336,7 +336,19 @@ class ConexionPostgres final : public Conexion {
 }  // namespace
 
 std::unique_ptr<Conexion> abrirConexionPostgres(const std::string& direccion) {
-  return std::make_unique<ConexionPostgres>(direccion);
+  auto c = std::make_unique<ConexionPostgres>(direccion);
+  // Text sorts as SQLite sorts it (by code point) only under the C collation.
+  static std::once_flag avisado;
+  std::call_once(avisado, [&] {
+    auto orden = c->valor("SELECT datcollate FROM pg_database WHERE datname = current_database()");
+    const std::string o = orden.is_string() ? orden.get<std::string>() : "";
+    if (o != "C" && o != "POSIX" && o.rfind("C.", 0) != 0)
+      std::fprintf(stderr,
+                   "aviso: la base de PostgreSQL ordena los textos con la intercalación %s; con C ordenaría como "
+                   "SQLite (docs/postgres.md)\n",
+                   o.c_str());
+  });
+  return c;
 }
 
 }  // namespace nube::datos

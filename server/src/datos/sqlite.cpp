@@ -2,6 +2,8 @@
 // answer leaves), foreign keys on, 30 s busy wait, prepared statements cached per connection.
 #include "datos/base.hpp"
 
+#include "comun/plataforma.hpp"
+
 #include <sqlite3.h>
 
 #include <chrono>
@@ -27,8 +29,8 @@ std::shared_ptr<std::timed_mutex> escritorDe(const std::filesystem::path& archiv
   static std::mutex candado;
   static std::map<std::string, std::weak_ptr<std::timed_mutex>> escritores;
   std::error_code e;
-  auto clave = std::filesystem::weakly_canonical(archivo, e).string();
-  if (e) clave = archivo.string();
+  auto clave = plataforma::rutaUtf8(std::filesystem::weakly_canonical(archivo, e));
+  if (e) clave = plataforma::rutaUtf8(archivo);
   std::lock_guard l(candado);
   auto& debil = escritores[clave];
   auto fuerte = debil.lock();
@@ -42,7 +44,7 @@ std::shared_ptr<std::timed_mutex> escritorDe(const std::filesystem::path& archiv
 class ConexionSqlite final : public Conexion {
  public:
   explicit ConexionSqlite(const std::filesystem::path& archivo) {
-    if (sqlite3_open_v2(archivo.c_str(), &db_,
+    if (sqlite3_open_v2(plataforma::rutaUtf8(archivo).c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
       std::string m = db_ ? sqlite3_errmsg(db_) : "sin memoria";
       sqlite3_close(db_);

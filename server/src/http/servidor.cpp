@@ -2,18 +2,8 @@
 
 #include "http/mensaje.hpp"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/epoll.h>
-#include <sys/eventfd.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "comun/plataforma.hpp"
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,8 +13,8 @@ namespace nube {
 namespace {
 
 using Reloj = std::chrono::steady_clock;
-
-void sinBloqueo(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL, 0) | O_NONBLOCK); }
+namespace so = plataforma;
+constexpr std::uint32_t LEER = 1, ESCRIBIR = 2;
 
 std::string respuestaBreve(int estado, const std::string& mensaje) {
   std::string cuerpo = R"({"code":null,"details":null,"hint":null,"message":")" + mensaje + R"("})";
@@ -94,7 +84,7 @@ ServidorHttp::ServidorHttp() = default;
 
 ServidorHttp::~ServidorHttp() {
   stop();
-  if (escucha_ >= 0) ::close(escucha_);
+  if (escucha_ >= 0) so::cerrar(escucha_);
 }
 
 ServidorHttp& ServidorHttp::ruta(const std::string& metodo, const std::string& patron, Manejador m) {
@@ -103,30 +93,10 @@ ServidorHttp& ServidorHttp::ruta(const std::string& metodo, const std::string& p
 }
 
 int ServidorHttp::enlazar(const std::string& direccion, int puerto) {
-  addrinfo pista{}, *lista = nullptr;
-  pista.ai_family = AF_UNSPEC;
-  pista.ai_socktype = SOCK_STREAM;
-  pista.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
-  if (::getaddrinfo(direccion.c_str(), std::to_string(puerto).c_str(), &pista, &lista) != 0) return -1;
-  int fd = -1;
-  for (auto* a = lista; a && fd < 0; a = a->ai_next) {
-    fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-    if (fd < 0) continue;
-    int si = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &si, sizeof si);
-    if (::bind(fd, a->ai_addr, a->ai_addrlen) != 0 || ::listen(fd, 1024) != 0) {
-      ::close(fd);
-      fd = -1;
-    }
-  }
-  ::freeaddrinfo(lista);
+  int real = 0;
+  int fd = so::escuchar(direccion, puerto, real);
   if (fd < 0) return -1;
-  sockaddr_storage dir{};
-  socklen_t largo = sizeof dir;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&dir), &largo);
-  int real = dir.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&dir)->sin6_port)
-                                       : ntohs(reinterpret_cast<sockaddr_in*>(&dir)->sin_port);
-  if (escucha_ >= 0) ::close(escucha_);
+  if (escucha_ >= 0) so::cerrar(escucha_);
   escucha_ = fd;
   return real;
 }
@@ -138,66 +108,43 @@ bool ServidorHttp::bind_to_port(const std::string& direccion, int puerto) { retu
 void ServidorHttp::stop() {
   parar_ = true;
   std::lock_guard l(candadoAviso_);
-  if (aviso_ >= 0) {
-    std::uint64_t uno = 1;
-    [[maybe_unused]] auto n = ::write(aviso_, &uno, sizeof uno);
-  }
+  if (sondeo_) sondeo_->despertar();
 }
 
 bool ServidorHttp::listen_after_bind() {
   if (escucha_ < 0 || parar_) return false;
-  // Room for every connection allowed plus the files the service itself opens.
-  rlimit lim{};
-  if (::getrlimit(RLIMIT_NOFILE, &lim) == 0) {
-    rlim_t quiero = static_cast<rlim_t>(limites_.conexiones) + 512;
-    if (lim.rlim_cur < quiero) {
-      lim.rlim_cur = std::min(quiero, lim.rlim_max);
-      ::setrlimit(RLIMIT_NOFILE, &lim);
-    }
-  }
-  sinBloqueo(escucha_);
-  epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
+  so::admitirConexiones(limites_.conexiones);
   {
     std::lock_guard l(candadoAviso_);
-    aviso_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    sondeo_ = std::make_unique<so::Sondeo>();
   }
-  epoll_event ev{};
-  ev.events = EPOLLIN;
-  ev.data.fd = escucha_;
-  ::epoll_ctl(epoll_, EPOLL_CTL_ADD, escucha_, &ev);
-  ev.data.fd = aviso_;
-  ::epoll_ctl(epoll_, EPOLL_CTL_ADD, aviso_, &ev);
+  sondeo_->agregar(escucha_, true, false);
   for (int i = 0; i < std::max(1, limites_.hilos); ++i) obreros_.emplace_back([this] { trabajar(); });
   corriendo_ = true;
   if (parar_) stop();  // asked to stop before the waiting began
 
-  std::vector<epoll_event> listos(256);
+  std::vector<so::Sondeo::Evento> listos;
   while (!parar_) {
-    int n = ::epoll_wait(epoll_, listos.data(), static_cast<int>(listos.size()), 250);
-    if (n < 0 && errno != EINTR) break;
-    for (int i = 0; i < n; ++i) {
-      int fd = listos[i].data.fd;
+    bool despertado = false;
+    if (!sondeo_->esperar(250, listos, despertado)) break;
+    for (const auto& ev : listos) {
+      int fd = ev.zocalo;
       if (fd == escucha_) {
         aceptar();
-      } else if (fd == aviso_) {
-        std::uint64_t cuenta;
-        while (::read(aviso_, &cuenta, sizeof cuenta) > 0) {
-        }
-        recogerTerminadas();
       } else {
         auto it = conexiones_.find(fd);
         if (it == conexiones_.end()) continue;
         Conexion& c = *it->second;
-        auto ev = listos[i].events;
-        if (ev & (EPOLLERR | EPOLLHUP)) {
+        if (ev.fallo) {
           if (c.fase != Conexion::Fase::atendiendo) cerrar(fd);
           else interes(c, 0);  // the answer will find it closed
           continue;
         }
-        if (ev & EPOLLIN) leer(c);
-        if (conexiones_.count(fd) && (ev & EPOLLOUT)) escribir(*conexiones_[fd]);
+        if (ev.leer) leer(c);
+        if (conexiones_.count(fd) && ev.escribir) escribir(*conexiones_[fd]);
       }
     }
+    if (despertado) recogerTerminadas();
     while (!pendientes_.empty()) {
       std::vector<int> ahora;
       ahora.swap(pendientes_);
@@ -215,16 +162,13 @@ bool ServidorHttp::listen_after_bind() {
   hayTrabajo_.notify_all();
   for (auto& o : obreros_) o.join();
   obreros_.clear();
-  for (auto& [fd, c] : conexiones_) ::close(fd);
+  for (auto& [fd, c] : conexiones_) so::cerrar(fd);
   conexiones_.clear();
-  ::close(epoll_);
-  epoll_ = -1;
   {
     std::lock_guard l(candadoAviso_);
-    ::close(aviso_);
-    aviso_ = -1;
+    sondeo_.reset();
   }
-  ::close(escucha_);
+  so::cerrar(escucha_);
   escucha_ = -1;
   corriendo_ = false;
   return true;
@@ -232,55 +176,38 @@ bool ServidorHttp::listen_after_bind() {
 
 void ServidorHttp::aceptar() {
   while (true) {
-    sockaddr_storage dir{};
-    socklen_t largo = sizeof dir;
-    int fd = ::accept4(escucha_, reinterpret_cast<sockaddr*>(&dir), &largo, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) return;  // EAGAIN, or a resource limit: the listener tries again next round
+    std::string ip;
+    int puerto = 0;
+    int fd = so::aceptar(escucha_, ip, puerto);
+    if (fd < 0) return;  // none waiting, or a resource limit: the listener tries again next round
     if (conexiones_.size() >= limites_.conexiones) {
       // Full: a clear answer at once rather than a client left waiting.
       std::string t = respuestaBreve(503, "El servicio está ocupado; inténtalo de nuevo en unos segundos.");
-      [[maybe_unused]] auto n = ::send(fd, t.data(), t.size(), MSG_NOSIGNAL);
-      ::close(fd);
+      so::enviar(fd, t.data(), t.size());
+      so::cerrar(fd);
       continue;
     }
-    int si = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &si, sizeof si);  // else each answer waits for the peer's ACK
     auto c = std::make_unique<Conexion>();
     c->fd = fd;
     c->id = siguienteId_++;
-    char texto[INET6_ADDRSTRLEN] = "";
-    if (dir.ss_family == AF_INET) {
-      auto* d = reinterpret_cast<sockaddr_in*>(&dir);
-      ::inet_ntop(AF_INET, &d->sin_addr, texto, sizeof texto);
-      c->puerto = ntohs(d->sin_port);
-    } else if (dir.ss_family == AF_INET6) {
-      auto* d = reinterpret_cast<sockaddr_in6*>(&dir);
-      ::inet_ntop(AF_INET6, &d->sin6_addr, texto, sizeof texto);
-      c->puerto = ntohs(d->sin6_port);
-    }
-    c->ip = texto;
+    c->ip = ip;
+    c->puerto = puerto;
     c->limite = Reloj::now() + std::chrono::seconds(limites_.segundosCabeceras);
-    epoll_event ev{};
-    ev.events = EPOLLIN;
-    ev.data.fd = fd;
-    ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev);
-    c->eventos = EPOLLIN;
+    sondeo_->agregar(fd, true, false);
+    c->eventos = LEER;
     conexiones_[fd] = std::move(c);
   }
 }
 
 void ServidorHttp::interes(Conexion& c, std::uint32_t eventos) {
   if (c.eventos == eventos) return;
-  epoll_event ev{};
-  ev.events = eventos;
-  ev.data.fd = c.fd;
-  ::epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &ev);
+  sondeo_->cambiar(c.fd, (eventos & LEER) != 0, (eventos & ESCRIBIR) != 0);
   c.eventos = eventos;
 }
 
 void ServidorHttp::cerrar(int fd) {
-  ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
-  ::close(fd);
+  sondeo_->quitar(fd);
+  so::cerrar(fd);
   conexiones_.erase(fd);
 }
 
@@ -288,7 +215,7 @@ void ServidorHttp::leer(Conexion& c) {
   const int fd = c.fd;
   char buf[65536];
   while (true) {
-    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    long n = so::recibir(fd, buf, sizeof buf);
     if (n > 0) {
       if (c.fase == Conexion::Fase::cabeceras && !c.empezada) {
         c.empezada = true;
@@ -306,8 +233,7 @@ void ServidorHttp::leer(Conexion& c) {
       interes(c, 0);
       break;
     }
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+    if (n == so::ESPERAR) break;
     cerrar(fd);
     return;
   }
@@ -341,7 +267,8 @@ void ServidorHttp::avanzar(Conexion& c) {
                                                   limites_.proxiesConfiables);
     c.req.remote_port = c.puerto;
     c.mantener = quiereMantener(c.req);
-    if (previo_ && previo_(c.req, c.res) == httplib::Server::HandlerResponse::Handled) {
+    if ((guardia_ && guardia_(c.req, c.res) == httplib::Server::HandlerResponse::Handled) ||
+        (previo_ && previo_(c.req, c.res) == httplib::Server::HandlerResponse::Handled)) {
       // An answer before the body: the body, if any, is never read, so the connection ends.
       bool hayCuerpo = c.req.has_header("Transfer-Encoding") ||
                        (c.req.has_header("Content-Length") && c.req.get_header_value("Content-Length") != "0");
@@ -375,7 +302,7 @@ void ServidorHttp::avanzar(Conexion& c) {
       std::string expect = c.req.get_header_value("Expect");
       if (expect == "100-continue" || expect == "100-Continue") {
         static const std::string seguir = "HTTP/1.1 100 Continue\r\n\r\n";
-        [[maybe_unused]] auto n = ::send(c.fd, seguir.data(), seguir.size(), MSG_NOSIGNAL);
+        so::enviar(c.fd, seguir.data(), seguir.size());
       }
     }
     c.fase = Conexion::Fase::cuerpo;
@@ -423,8 +350,7 @@ void ServidorHttp::enviarAlTrabajo(Conexion& c) {
         std::lock_guard l2(candadoTerminadas_);
         terminadas_.push_back(std::move(t));
       }
-      std::uint64_t uno = 1;
-      [[maybe_unused]] auto n = ::write(aviso_, &uno, sizeof uno);
+      sondeo_->despertar();
     });
   }
   hayTrabajo_.notify_one();
@@ -453,15 +379,14 @@ void ServidorHttp::recogerTerminadas() {
 void ServidorHttp::escribir(Conexion& c) {
   const int fd = c.fd;
   while (c.enviado < c.salida.size()) {
-    ssize_t n = ::send(fd, c.salida.data() + c.enviado, c.salida.size() - c.enviado, MSG_NOSIGNAL);
+    long n = so::enviar(fd, c.salida.data() + c.enviado, c.salida.size() - c.enviado);
     if (n > 0) {
       c.enviado += static_cast<std::size_t>(n);
       c.limite = Reloj::now() + std::chrono::seconds(limites_.segundosSinAvance);
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      interes(c, EPOLLOUT);
+    if (n == so::ESPERAR) {
+      interes(c, ESCRIBIR);
       return;
     }
     cerrar(fd);
@@ -469,7 +394,7 @@ void ServidorHttp::escribir(Conexion& c) {
   }
   if (!c.mantener) {
     // Half-close, so the client reads the whole answer before the connection goes.
-    ::shutdown(fd, SHUT_WR);
+    so::cerrarEscritura(fd);
     cerrar(fd);
     return;
   }
@@ -478,7 +403,7 @@ void ServidorHttp::escribir(Conexion& c) {
   c.fase = Conexion::Fase::cabeceras;
   c.empezada = !c.entrada.empty();
   c.limite = Reloj::now() + std::chrono::seconds(c.empezada ? limites_.segundosCabeceras : limites_.segundosInactiva);
-  interes(c, EPOLLIN);
+  interes(c, LEER);
   if (!c.entrada.empty()) pendientes_.push_back(fd);  // a request already waiting (pipelining)
 }
 
@@ -493,7 +418,7 @@ void ServidorHttp::vencer() {
     if (c.fase == Conexion::Fase::cabeceras && c.empezada) {
       // Headers that never finish: say so, then close.
       std::string t = respuestaBreve(408, "La petición tardó demasiado.");
-      [[maybe_unused]] auto n = ::send(fd, t.data(), t.size(), MSG_NOSIGNAL);
+      so::enviar(fd, t.data(), t.size());
     }
     cerrar(fd);
   }
@@ -544,6 +469,8 @@ void ServidorHttp::atender(httplib::Request& req, httplib::Response& res) {
 
 // A file of a mounted folder; the path may not climb out of it.
 bool ServidorHttp::servirArchivo(const httplib::Request& req, httplib::Response& res) {
+  for (const auto& r : reservadas_)
+    if (req.path == r) return false;
   for (const auto& [prefijo, carpeta] : montajes_) {
     if (req.path.compare(0, prefijo.size(), prefijo) != 0) continue;
     std::string sub = req.path.substr(prefijo.size());
@@ -556,7 +483,7 @@ bool ServidorHttp::servirArchivo(const httplib::Request& req, httplib::Response&
       if (fin == std::string::npos) break;
       i = fin + 1;
     }
-    std::filesystem::path archivo = std::filesystem::path(carpeta) / sub;
+    std::filesystem::path archivo = plataforma::rutaDesdeUtf8(carpeta) / plataforma::rutaDesdeUtf8(sub);
     if (sub.empty() || sub.back() == '/') archivo /= "index.html";
     std::error_code e;
     if (!std::filesystem::is_regular_file(archivo, e)) continue;

@@ -1,10 +1,12 @@
 #pragma once
-// The service's HTTP/1.1 server: one thread waits on every socket (epoll) and a pool of
+// The service's HTTP/1.1 server: one thread waits on every socket (the system poller) and a pool of
 // workers runs the handlers, so an idle keep-alive client or a slow sender costs a socket,
 // never a thread. Requests and answers are cpp-httplib's plain types, so handlers are
 // written as with its server (routes by method and pattern, a pre-routing step, error and
 // exception handlers, a folder served as files).
 #include <httplib.h>
+
+#include "comun/plataforma.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -65,6 +67,11 @@ class ServidorHttp {
   // Runs on the waiting thread as soon as the headers are in, before the body is read: it
   // may answer at once (a refusal, a preflight) and must be quick.
   void set_pre_routing_handler(ManejadorConRespuesta m) { previo_ = std::move(m); }
+  // Runs before the pre-routing step, under the same rules: a program that embeds the
+  // service refuses what it must (a foreign Host, a foreign caller) before the service sees it.
+  void fijarGuardia(ManejadorConRespuesta m) { guardia_ = std::move(m); }
+  // Paths the mounted folders never answer, left to the routes.
+  void reservarRuta(const std::string& ruta) { reservadas_.push_back(ruta); }
   void set_error_handler(ManejadorConRespuesta m) { deError_ = std::move(m); }
   void set_exception_handler(ManejadorDeExcepcion m) { deExcepcion_ = std::move(m); }
   void set_mount_point(const std::string& prefijo, const std::string& carpeta) { montajes_.push_back({prefijo, carpeta}); }
@@ -114,12 +121,14 @@ class ServidorHttp {
   LimitesHttp limites_;
   std::function<void()> inicioDeHilo_;
   std::vector<Ruta> rutas_;
-  ManejadorConRespuesta previo_, deError_;
+  ManejadorConRespuesta previo_, deError_, guardia_;
+  std::vector<std::string> reservadas_;
   ManejadorDeExcepcion deExcepcion_;
   std::vector<std::pair<std::string, std::string>> montajes_;
   std::map<std::string, std::string> tipos_;
 
-  int escucha_ = -1, epoll_ = -1, aviso_ = -1;
+  int escucha_ = -1;
+  std::unique_ptr<plataforma::Sondeo> sondeo_;  // made by listen_after_bind; guarded by candadoAviso_
   std::atomic<bool> corriendo_{false}, parar_{false};
   std::map<int, std::unique_ptr<Conexion>> conexiones_;
   std::vector<int> pendientes_;  // connections with a pipelined request to read

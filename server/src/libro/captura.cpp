@@ -39,9 +39,8 @@ long long agregarCaptura(Cuenta& c, const Operacion& op, const Captura& k) {
 }
 
 long long registrarCaptura(const Operacion& op, Cuenta& c, const Captura& k) {
-  const long long id = agregarCaptura(c, op, k);
-  asentarValido(c, op.negocio, op.hoy);
-  guardarCuenta(op.db(), c);
+  long long id = 0;
+  operarCuenta(op, c, {.cambiar = [&](Cuenta& cuenta, Json&) { id = agregarCaptura(cuenta, op, k); }});
   return id;
 }
 

@@ -8,6 +8,7 @@
 #include "libro/captura.hpp"
 #include "libro/cuenta.hpp"
 #include "libro/dinero.hpp"
+#include "libro/operacion.hpp"
 
 namespace libro {
 
@@ -47,36 +48,45 @@ int cerrarPeriodo(Conexion& db, const Negocio& n, const std::string& desde, cons
     for (; d <= hasta; d = nucleo::sumarDias(d, largo))
       if (!c.ocupada(d, ocupadas) && !enPausa(k, d)) pendientes.push_back(d);
     if (pendientes.empty()) continue;
-    const Json antes = Json{{"estado_credito", k.estado}, {"saldo_actual", nucleo::deCentavos(k.saldo)}};
     std::vector<long long> nuevos;
-    for (const auto& fecha : pendientes) {
-      Captura falta;
-      falta.estado = nucleo::TIPO_FALTA;
-      falta.fecha = fecha;
-      falta.recepcion = hasta;
-      falta.capturadoEn = instante;
-      falta.origen = "cierre";
-      nuevos.push_back(agregarCaptura(c, db, falta, CAPTURA_AUTOMATICA, instante));
-    }
-    asentar(c, n, hoy);
-    guardarCuenta(db, c);
-    for (long long id : nuevos) {
-      const RegistroLibro* r = c.registro(id);
-      nube::EntradaDeAuditoria e;
-      e.entidad = "cliente";
-      e.entidadId = c.cliente.id;
-      e.accion = "falta_automatica";
-      e.clienteId = c.cliente.id;
-      e.antes = antes;
-      e.despues = Json{{"estado", nucleo::TIPO_FALTA},
-                       {"fecha", r->fecha},
-                       {"mora", nucleo::deCentavos(r->mora())},
-                       {"interes", nucleo::deCentavos(r->interes())},
-                       {"saldo_actual", nucleo::deCentavos(c.cliente.saldo)},
-                       {"proxima_fecha", c.cliente.proximaFecha ? Json(*c.cliente.proximaFecha) : Json()}};
-      nube::auditar(db, nube::Contexto{}, n.id, instante, e);
-      ++faltas;
-    }
+    Json antes;
+    operarCuenta(db, n, hoy, c, {
+        .cambiar = [&](Cuenta& cuenta, Json& estado) {
+          antes = estado;
+          for (const auto& fecha : pendientes) {
+            Captura falta;
+            falta.estado = nucleo::TIPO_FALTA;
+            falta.fecha = fecha;
+            falta.recepcion = hasta;
+            falta.capturadoEn = instante;
+            falta.origen = "cierre";
+            nuevos.push_back(agregarCaptura(cuenta, db, falta, CAPTURA_AUTOMATICA, instante));
+          }
+        },
+        // One system row per miss.
+        .asentado = [&](Cuenta& cuenta) -> Asentado {
+          for (long long id : nuevos) {
+            const RegistroLibro* r = cuenta.registro(id);
+            nube::EntradaDeAuditoria e;
+            e.entidad = "cliente";
+            e.entidadId = cuenta.cliente.id;
+            e.accion = "falta_automatica";
+            e.clienteId = cuenta.cliente.id;
+            e.antes = antes;
+            e.despues = Json{{"estado", nucleo::TIPO_FALTA},
+                             {"fecha", r->fecha},
+                             {"mora", nucleo::deCentavos(r->mora())},
+                             {"interes", nucleo::deCentavos(r->interes())},
+                             {"saldo_actual", nucleo::deCentavos(cuenta.cliente.saldo)},
+                             {"proxima_fecha", cuenta.cliente.proximaFecha ? Json(*cuenta.cliente.proximaFecha) : Json()}};
+            nube::auditar(db, nube::Contexto{}, n.id, instante, e);
+            ++faltas;
+          }
+          return {};
+        },
+        // Misses at the end move no money: the account stays as valid as it was.
+        .exigirValida = false,
+    });
   }
   // Clients whose pause ended inside this period are collected again from the next one: the
   // log says so (a system row, like the automatic misses).
@@ -134,6 +144,26 @@ int cerrarPeriodosVencidos(Conexion& db, const Negocio& n, std::int64_t unix) {
     hasta = fin;
   }
   return faltas;
+}
+
+namespace {
+// Whether a period of the business is over and not closed. A business without ledger
+// activity has nothing to close (its first ledger call sets where closing starts).
+bool cierrePendiente(Conexion& db, const Negocio& n, std::int64_t unix) {
+  auto hasta = cerradoHasta(db, n.id);
+  return hasta && n.cierreDe(n.finDe(nucleo::sumarDias(*hasta, 1))) <= unix;
+}
+}  // namespace
+
+void cerrarAntesDeLeer(Conexion& db, const std::string& empresa, std::int64_t unix) {
+  if (empresa.empty() || db.enTransaccion()) return;  // inside a transaction its owner decides
+  Negocio n = cargarNegocio(db, empresa);
+  if (!cierrePendiente(db, n, unix)) return;
+  nube::datos::Transaccion t(db);
+  // Looked at again inside the write transaction: another call may have closed it meanwhile.
+  n = cargarNegocio(db, empresa);
+  if (cierrePendiente(db, n, unix)) cerrarPeriodosVencidos(db, n, unix);
+  t.confirmar();
 }
 
 }  // namespace libro

@@ -38,20 +38,46 @@ void Operacion::auditarCliente(const std::string& accion, long long cliente, Jso
   ll.auditar(e);
 }
 
+namespace {
+
+// The engine's one sequence; returns what `asentado` answered and the audit's `antes`.
+Asentado aplicarCambio(nube::datos::Conexion* db, const Negocio& n, const std::string& hoy, Cuenta& c,
+                       const CambioDeCuenta& cambio, Json& antes) {
+  antes = antesDe(c);
+  if (cambio.cambiar) cambio.cambiar(c, antes);
+  if (cambio.exigirValida) asentarValido(c, n, hoy);
+  else asentar(c, n, hoy);
+  if (cambio.revisar) cambio.revisar(c);
+  if (!db) return {};
+  guardarCuenta(*db, c);
+  return cambio.asentado ? cambio.asentado(c) : Asentado{};
+}
+
+}  // namespace
+
 Json operarCuenta(const Operacion& op, long long cliente, const CambioDeCuenta& cambio) {
   Cuenta c = op.cuenta(cliente);
   return operarCuenta(op, c, cambio);
 }
 
 Json operarCuenta(const Operacion& op, Cuenta& c, const CambioDeCuenta& cambio) {
-  Json antes = antesDe(c);
-  if (cambio.cambiar) cambio.cambiar(c, antes);
-  asentarValido(c, op.negocio, op.hoy);
-  guardarCuenta(op.db(), c);
-  Asentado a = cambio.asentado ? cambio.asentado(c) : Asentado{};
+  Json antes;
+  Asentado a = aplicarCambio(&op.db(), op.negocio, op.hoy, c, cambio, antes);
   if (!cambio.accion.empty())
     op.auditarCliente(cambio.accion, c.cliente.id, antes, std::move(a.despues), std::move(a.detalle));
   return a.respuesta;
+}
+
+Json operarCuenta(nube::datos::Conexion& db, const Negocio& n, const std::string& hoy, Cuenta& c,
+                  const CambioDeCuenta& cambio) {
+  Json antes;
+  return aplicarCambio(&db, n, hoy, c, cambio, antes).respuesta;
+}
+
+Cuenta simularCuenta(const Operacion& op, Cuenta c, const CambioDeCuenta& cambio) {
+  Json antes;
+  aplicarCambio(nullptr, op.negocio, op.hoy, c, cambio, antes);
+  return c;
 }
 
 Json antesDe(const Cuenta& c) {

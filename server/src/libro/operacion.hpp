@@ -31,8 +31,8 @@ struct Operacion {
   std::string usuario;  // the member's user name
 
   // `escribe`: the call runs in a write transaction and first closes the periods whose
-  // closing hour passed. Read-only calls (plans, simulations) see the last close the timer
-  // or a write made; a plan made before a close is then refused as stale when saved.
+  // closing hour passed. Read-only calls had that catch-up already done before their
+  // transaction (rpc's RegistroAntesDeLeer), so they see the same closed periods.
   explicit Operacion(nube::Llamada& ll, bool escribe = true);
   nube::datos::Conexion& db() const { return ll.db; }
   const std::string& empresa() const { return negocio.id; }
@@ -59,14 +59,28 @@ struct CambioDeCuenta {
   // Changes the account in memory. `antes` starts with the client's state and balance; the
   // change adds what else the audit row shows as it was.
   std::function<void(Cuenta&, Json& antes)> cambiar;
+  // The caller's own checks on the replayed account, before anything is written.
+  std::function<void(const Cuenta&)> revisar;
   // Runs after the account is written (further rows of the operation go here).
   std::function<Asentado(Cuenta&)> asentado;
+  // Whether a replay that leaves a later record above its debt refuses the change. Only a
+  // change that moves no money and adds nothing before a stored record may skip it (the
+  // close's automatic misses, a miss taken over by its member): it leaves the account as
+  // valid as it was, and the close must never stop on an account.
+  bool exigirValida = true;
 };
 
 // Load → change → replay → check → save → audit, in the call's transaction.
 Json operarCuenta(const Operacion& op, long long cliente, const CambioDeCuenta& cambio);
-// The same on an account already loaded (and possibly already changed by a simulation).
+// The same on an account already loaded.
 Json operarCuenta(const Operacion& op, Cuenta& c, const CambioDeCuenta& cambio);
+// The same outside a procedure call (the period close): no audit row of its own, `asentado`
+// writes what the log needs.
+Json operarCuenta(nube::datos::Conexion& db, const Negocio& n, const std::string& hoy, Cuenta& c,
+                  const CambioDeCuenta& cambio);
+// Change → replay → check on a copy, nothing written: the preview of what operarCuenta
+// would save with the same change.
+Cuenta simularCuenta(const Operacion& op, Cuenta c, const CambioDeCuenta& cambio);
 
 // The state fields every client audit row carries in `antes`.
 Json antesDe(const Cuenta& c);

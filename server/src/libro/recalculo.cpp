@@ -183,7 +183,8 @@ ResultadoRecalculo recalcular(std::vector<CreditoLibro>& creditos, std::vector<R
     if (cobro && !p.eraBuro)
       for (auto id : existentes) puntero[id] = std::max(puntero[id], p.fecha);
 
-    Centavos resto = nucleo::esPago(p.estado) ? p.monto : 0;
+    // A legacy record (brought from the previous version) keeps its amount but pays no credit.
+    Centavos resto = nucleo::esPago(p.estado) && !p.legado ? p.monto : 0;
     // A delivery payment goes to its own credit only.
     const bool propio = p.abonoInicial && p.abonoDisposicion && saldo.count(*p.abonoDisposicion);
     Reparto asignaciones = repartir(propio ? std::vector<long long>{*p.abonoDisposicion} : viejoPrimero(existentes), resto);

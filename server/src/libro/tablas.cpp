@@ -2,7 +2,10 @@
 // caller's businesses. Money (and percent values) are stored in hundredths and answered in
 // units; the columns only the service uses (ledger order, effects) are not exposed. The
 // columns of the ledger's own tables come from their declarations in filas.cpp.
+#include "comun/tiempo.hpp"
+#include "libro/cierre.hpp"
 #include "libro/filas.hpp"
+#include "rpc/registro.hpp"
 #include "tablas/esquema.hpp"
 
 namespace libro {
@@ -11,6 +14,13 @@ namespace {
 using nube::TipoColumna;
 using T = TipoColumna;
 
+// A read of the ledger sees every period whose closing hour has passed already closed, even
+// when the service was off at that hour and its timer has not run yet.
+void alDia(nube::datos::Conexion& db, const nube::Contexto& ctx) {
+  const auto unix = nube::segundosUnix();
+  for (const auto& empresa : ctx.empresasActivas()) cerrarAntesDeLeer(db, empresa, unix);
+}
+
 const nube::RegistroDeTabla clientes{{
     .nombre = "clientes",
     .columnas = tablaClientes().expuestas(),
@@ -18,6 +28,7 @@ const nube::RegistroDeTabla clientes{{
                    {.tabla = "disposiciones", .columnas = {{"empresa_id", "empresa_id"}, {"id", "cliente_id"}}, .aMuchos = true},
                    {.tabla = "pagos", .columnas = {{"empresa_id", "empresa_id"}, {"id", "cliente_id"}}, .aMuchos = true}},
     .visibles = nube::visiblesPorEmpresa(),
+    .antesDeLeer = alDia,
 }};
 
 const nube::RegistroDeTabla clasificaciones{{
@@ -33,6 +44,7 @@ const nube::RegistroDeTabla disposiciones{{
                    {.tabla = "asignaciones_abono", .columnas = {{"empresa_id", "empresa_id"}, {"id", "disposicion_id"}},
                     .aMuchos = true}},
     .visibles = nube::visiblesPorEmpresa(),
+    .antesDeLeer = alDia,
 }};
 
 const nube::RegistroDeTabla pagos{{
@@ -42,6 +54,7 @@ const nube::RegistroDeTabla pagos{{
                    {.tabla = "asignaciones_abono", .columnas = {{"empresa_id", "empresa_id"}, {"id", "pago_id"}},
                     .aMuchos = true}},
     .visibles = nube::visiblesPorEmpresa(),
+    .antesDeLeer = alDia,
 }};
 
 const nube::RegistroDeTabla asignaciones{{
@@ -50,6 +63,7 @@ const nube::RegistroDeTabla asignaciones{{
     .relaciones = {{.tabla = "pagos", .columnas = {{"empresa_id", "empresa_id"}, {"pago_id", "id"}}},
                    {.tabla = "disposiciones", .columnas = {{"empresa_id", "empresa_id"}, {"disposicion_id", "id"}}}},
     .visibles = nube::visiblesPorEmpresa(),
+    .antesDeLeer = alDia,
 }};
 
 const nube::RegistroDeTabla movimientos{{
@@ -57,6 +71,12 @@ const nube::RegistroDeTabla movimientos{{
     .columnas = tablaMovimientos().expuestas(),
     .relaciones = {{.tabla = "clientes", .columnas = {{"empresa_id", "empresa_id"}, {"cliente_id", "id"}}}},
     .visibles = nube::visiblesPorEmpresa(),
+    .antesDeLeer = alDia,
+}};
+
+// The same before the read-only procedures of a business (reports, lists, plans' simulations).
+const nube::RegistroAntesDeLeer procedimientos{[](nube::datos::Conexion& db, const std::string& empresa, const std::string& instante) {
+  cerrarAntesDeLeer(db, empresa, nube::segundosUnix(nube::leerInstante(instante)));
 }};
 
 }  // namespace

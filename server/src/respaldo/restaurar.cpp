@@ -13,6 +13,8 @@
 #include "respaldo/tablas.hpp"
 #include "rpc/registro.hpp"
 
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <stdexcept>
 
@@ -190,6 +192,9 @@ const nube::RegistroDeProcedimiento rRestaurar{{
                                   {"saldo_total", libro::dinero(total)}}});
       return Json{{"clientes", clientes}, {"pagos", pagos}, {"respaldo_de", de}, {"saldo_total", libro::dinero(total)}};
     },
+    // The size of this body was decided from its headers before it was read: up to
+    // limite_respaldo_bytes, and only for an administrator's session (Servicio::cuerpoAdmitido).
+    .limiteCuerpoBytes = std::numeric_limits<std::int64_t>::max(),
 }};
 
 }  // namespace

@@ -23,6 +23,11 @@ std::map<std::string, Procedimiento>& tabla() {
   return t;
 }
 
+std::vector<AntesDeLeer>& antesDeLeer() {
+  static std::vector<AntesDeLeer> v;
+  return v;
+}
+
 const Json& nulo() {
   static const Json n;
   return n;
@@ -192,6 +197,8 @@ void Llamada::exigirAdministrador() const { nube::exigirAdministrador(contexto, 
 
 void Llamada::auditar(const EntradaDeAuditoria& e) const { nube::auditar(db, contexto, empresa(), instante, e); }
 
+RegistroAntesDeLeer::RegistroAntesDeLeer(AntesDeLeer f) { antesDeLeer().push_back(std::move(f)); }
+
 namespace {
 
 // One attempt of a call in its own transaction: the replay of a stored answer, or the body
@@ -265,6 +272,8 @@ Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajust
   }
 
   const std::string instante = como.instante.value_or(ahoraIso());
+  if (!proc->escribe && !proc->idempotente && membresia)
+    for (const auto& f : antesDeLeer()) f(db, empresa, instante);
   // Writers of different accounts run side by side on a server engine; when two of them
   // meet in an order the engine cannot serialise (a deadlock), it undoes one, and that call
   // runs again from the start. Only the outermost transaction can be run again.

@@ -94,6 +94,13 @@ struct RegistroDeProcedimiento {
   explicit RegistroDeProcedimiento(Procedimiento p);
 };
 
+// Runs before every read-only procedure of a business, outside its transaction, with the
+// call's instant; the ledger registers its period-close catch-up here.
+using AntesDeLeer = std::function<void(datos::Conexion&, const std::string& empresa, const std::string& instante)>;
+struct RegistroAntesDeLeer {
+  explicit RegistroAntesDeLeer(AntesDeLeer f);
+};
+
 const Procedimiento* buscarProcedimiento(const std::string& nombre);
 std::vector<std::string> nombresDeProcedimientos();
 

@@ -21,6 +21,10 @@
 
 namespace nube {
 
+namespace datos {
+class Conexion;
+}
+
 // How a stored value is answered and how a filter value is read for it.
 enum class TipoColumna {
   texto,
@@ -63,6 +67,8 @@ struct TablaExpuesta {
   std::vector<Relacion> relaciones;
   Visibilidad visibles;  // applied to every read and every embed, like a row policy
   std::string sqlTabla;  // the table or view in the database when it differs from nombre
+  // Runs before a read, outside its snapshot (the ledger closes overdue periods here).
+  std::function<void(datos::Conexion&, const Contexto&)> antesDeLeer;
 };
 
 struct RegistroDeTabla {

@@ -45,6 +45,7 @@ void leer(Servicio& s, const httplib::Request& req, httplib::Response& res, bool
   if (!tablaExpuesta(tabla))
     throw ErrorServicio(404, "PGRST205", "Could not find the table 'public." + tabla + "' in the schema cache");
   if (ctx.anonimo()) throw ErrorServicio(401, "42501", "permission denied for table " + tabla);
+  if (const auto& antes = tablaExpuesta(tabla)->antesDeLeer) antes(*db, ctx);
 
   datos::Transaccion t(*db, false);  // rows and count from one snapshot
   SqlConsulta consulta = sqlDeLectura(plan, ctx, db->motor());

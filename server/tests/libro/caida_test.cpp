@@ -1,6 +1,7 @@
 // The service is killed in the middle of a burst of registrations. On restart every payment
 // that got an answer is there exactly once, and nothing half-written is left: each record
 // has its idempotency row, its spread over credits, and the balances add up.
+// Fuera de Windows: it forks a child service and kills it with a signal (fork, POSIX signals).
 #include "../ayuda.hpp"
 #include "calendario/fechas.hpp"
 #include "libro/negocio.hpp"

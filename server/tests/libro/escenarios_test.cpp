@@ -496,3 +496,43 @@ TEST_F(Libro, PrepararTrasElCierreCierraPrimeroYRegistraLosQueReanudan) {
 }
 
 }  // namespace prueba
+
+namespace prueba {
+
+// Reads see the period close too: a read-only procedure just after a closing hour, and a
+// plain table read months later with the service's timer never run, both answer the
+// automatic misses; a second read writes nothing more.
+TEST_F(Libro, LasLecturasCierranLosPeriodosVencidosPrimero) {
+  long long c = alta("Rosa Sin Visitas", credito(1000));
+  const std::string faltas = "SELECT COUNT(*) AS n FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND capturado_por = 'Cierre automático'";
+  llamar("analisis_cliente_datos", {{"p_cliente", c}}, "2026-01-15 20:59");
+  EXPECT_EQ(fila(faltas, {e.id, c})["n"], 0);
+  llamar("analisis_cliente_datos", {{"p_cliente", c}}, "2026-01-15 21:30");
+  EXPECT_EQ(fila(faltas, {e.id, c})["n"], 1);
+
+  auto http = s.cliente();
+  const std::string token = sesionPara(*s.servicio, e.cajeroId)["access_token"];
+  auto leer = [&] {
+    auto r = http.Get("/rest/v1/pagos?select=fecha,estado,capturado_por&cliente_id=eq." + std::to_string(c) + "&empresa_id=eq." + e.id +
+                          "&order=fecha",
+                      s.conClave({{"Authorization", "Bearer " + token}}));
+    EXPECT_TRUE(r && r->status == 200);
+    return Json::parse(r ? r->body : "[]");
+  };
+  // Every weekly collection from 11 Jan up to the last closed period of today is a miss.
+  Json filas = leer();
+  const auto cerradas = libro::cerradoHasta(*s.servicio->base().tomar(), e.id);
+  ASSERT_TRUE(cerradas.has_value());
+  EXPECT_GT(*cerradas, std::string("2026-06-01"));
+  ASSERT_GT(filas.size(), 20u);
+  EXPECT_EQ(filas[0]["fecha"], "2026-01-11");
+  for (const auto& f : filas) {
+    EXPECT_EQ(f["estado"], "Falta");
+    EXPECT_EQ(f["capturado_por"], "Cierre automático");
+    EXPECT_LE(f["fecha"].get<std::string>(), *cerradas);
+  }
+  EXPECT_EQ(leer().size(), filas.size());
+  comprobarIdentidad(c);
+}
+
+}  // namespace prueba

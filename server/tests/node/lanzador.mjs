@@ -67,22 +67,40 @@ export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = fa
     if (!compartida) rmSync(datos, { recursive: true, force: true });
     if (base?.nombre) borrarBasePostgres(base.nombre);
   };
-  const proceso = spawn(binarioNube, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  let proceso;
   let salida = '';
-  proceso.stdout.on('data', (d) => (salida += d));
-  proceso.stderr.on('data', (d) => (salida += d));
-  const limite = Date.now() + 20_000;
-  while (!salida.includes('escuchando')) {
-    if (proceso.exitCode !== null) {
-      limpiar();
-      throw new Error(`tandara-nube terminó: ${salida}`);
+  // One start of the program on this folder and port, awaited on its own line.
+  const arrancar = async () => {
+    proceso = spawn(binarioNube, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
+    const desde = salida.length;
+    proceso.stdout.on('data', (d) => (salida += d));
+    proceso.stderr.on('data', (d) => (salida += d));
+    const limite = Date.now() + 20_000;
+    while (!salida.slice(desde).includes('escuchando')) {
+      if (proceso.exitCode !== null) throw new Error(`tandara-nube terminó: ${salida}`);
+      if (Date.now() > limite) {
+        proceso.kill('SIGKILL');
+        throw new Error(`tandara-nube no arrancó: ${salida}`);
+      }
+      await new Promise((r) => setTimeout(r, 50));
     }
-    if (Date.now() > limite) {
-      proceso.kill('SIGKILL');
-      limpiar();
-      throw new Error(`tandara-nube no arrancó: ${salida}`);
-    }
-    await new Promise((r) => setTimeout(r, 50));
+  };
+  // Ends the running process (SIGTERM, SIGKILL past the grace; or SIGKILL at once) and keeps the folder.
+  const parar = async (senal = 'SIGTERM') => {
+    // A process already ended by a signal has no exit code and emits no further 'exit'.
+    if (proceso.exitCode !== null || proceso.signalCode !== null) return;
+    const fin = new Promise((r) => proceso.once('exit', r));
+    proceso.kill(senal);
+    // Idle keep-alive connections may hold the stop; it must not outlive the test.
+    const plazo = setTimeout(() => proceso.kill('SIGKILL'), 10_000);
+    await fin;
+    clearTimeout(plazo);
+  };
+  try {
+    await arrancar();
+  } catch (e) {
+    limpiar();
+    throw e;
   }
   const clave = JSON.parse(readFileSync(join(datos, 'ajustes.json'), 'utf8')).clave_publica;
   return {
@@ -90,7 +108,14 @@ export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = fa
     clave,
     datos,
     base: base?.direccion ?? null,
-    proceso,
+    // Runs one SQL statement on the service's database, as an operator would (sqlite3 or psql).
+    sql(texto) {
+      if (base) return execFileSync(binarioPostgres('psql'), ['-X', '-q', '-v', 'ON_ERROR_STOP=1', '-d', base.direccion, '-c', texto], { encoding: 'utf8' });
+      return execFileSync('sqlite3', [join(datos, 'nube.db'), texto], { encoding: 'utf8' });
+    },
+    get proceso() {
+      return proceso;
+    },
     salida: () => salida,
     // Mail written to the local outbox, oldest first.
     correos() {
@@ -106,16 +131,12 @@ export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = fa
       if (!m.length) throw new Error(`sin correo para ${para}`);
       return m[m.length - 1];
     },
+    // The service out of reach and back on the same data and address, as when the PC that
+    // runs it is switched off, or its process dies ('SIGKILL'), and it starts again.
+    parar,
+    reanudar: arrancar,
     async detener() {
-      // A process already ended by a signal has no exit code and emits no further 'exit'.
-      if (proceso.exitCode === null && proceso.signalCode === null) {
-        const fin = new Promise((r) => proceso.once('exit', r));
-        proceso.kill('SIGTERM');
-        // Idle keep-alive connections may hold the stop; it must not outlive the test.
-        const plazo = setTimeout(() => proceso.kill('SIGKILL'), 10_000);
-        await fin;
-        clearTimeout(plazo);
-      }
+      await parar();
       limpiar();
     },
     // Ends the process at once, as a crash would: nothing is finished or flushed.

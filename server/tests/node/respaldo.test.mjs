@@ -3,11 +3,12 @@
 // table to the cent; the restore is refused into a business with clients and by a cashier.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { rmSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { readdirSync, statSync } from 'node:fs';
+import { join } from 'node:path';
 import { createClient } from '@supabase/supabase-js';
 import WebSocket from 'ws';
-import { binarioNube, lanzarServicio, puertoLibre } from './lanzador.mjs';
+import { binarioNube, lanzarServicio, puertoLibre, servidorPostgres } from './lanzador.mjs';
 import { iniciarServicio, nucleo } from './servicio.mjs';
 
 const ADMIN_DEMO = { email: 'admin@demo.example', password: 'demo1234' };
@@ -127,11 +128,12 @@ test('una tabla fuera del respaldo y un cursor inventado se rechazan', async () 
   });
 });
 
-test('una restauración cortada a la mitad (el servicio muerto) deja el negocio como estaba', async () => {
+test('una restauración cortada a la mitad (el servicio muerto con la transacción abierta) deja el negocio como estaba', async () => {
   const origen = await sacarRespaldo(admin, empresa);
-  // A long restore: many late-collection notes make the transaction last long enough to be cut.
+  // A long restore: many late-collection notes keep the transaction open long enough to be
+  // cut well before it could commit.
   const base = origen.tablas.gestiones[0] ?? { cliente_id: origen.tablas.clientes[0].id, tipo: 'Nota', usuario: 'admin', fecha: '2026-01-05', creado_en: '2026-01-05T12:00:00.000000Z' };
-  const gestiones = Array.from({ length: 80_000 }, (_, i) => ({ ...base, id: 1_000_000 + i, nota: `Nota ${i}` }));
+  const gestiones = Array.from({ length: 150_000 }, (_, i) => ({ ...base, id: 1_000_000 + i, nota: `Nota ${i} de una restauración que no debe quedar` }));
   const tablas = { ...origen.tablas, gestiones: [...origen.tablas.gestiones, ...gestiones] };
   const manifiesto = { ...origen.manifiesto, conteos: { ...origen.manifiesto.conteos, gestiones: tablas.gestiones.length } };
 
@@ -142,19 +144,50 @@ test('una restauración cortada a la mitad (el servicio muerto) deja el negocio 
   let reinicio;
   try {
     const nuevo = await negocioNuevo('corte@ejemplo.mx', 'Préstamos Cortados');
+    // Everything the business holds before: each table of the archive, row for row.
+    const antes = await sacarRespaldo(nuevo.c, nuevo.id);
+    // How far the open transaction got: on SQLite, the pages it spilled to the write-ahead log;
+    // on PostgreSQL, the log written since a transaction of this database began writing (0 until
+    // one holds a transaction id, so other tests' writes to the shared server do not count).
+    const escrito = (() => {
+      if (!otro.base) {
+        const wal = readdirSync(otro.datos).find((n) => n.endsWith('-wal'));
+        assert.ok(wal, `sin registro de escritura en ${readdirSync(otro.datos)}`);
+        const inicial = statSync(join(otro.datos, wal)).size;
+        return () => statSync(join(otro.datos, wal)).size - inicial;
+      }
+      const nombre = new URL(otro.base).pathname.slice(1);
+      const sql = (q) => execFileSync('psql', ['-h', servidorPostgres, '-U', 'tandara', '-d', nombre, '-Atc', q], { encoding: 'utf8' }).trim();
+      let desde = null;
+      return () => {
+        if (desde === null) {
+          const activa = sql(`SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND backend_xid IS NOT NULL AND pid <> pg_backend_pid()`);
+          if (Number(activa) === 0) return 0;
+          desde = sql('SELECT pg_current_wal_insert_lsn()');
+        }
+        return Number(sql(`SELECT pg_current_wal_insert_lsn() - '${desde}'::pg_lsn`));
+      };
+    })();
+
     const token = (await nuevo.c.auth.getSession()).data.session.access_token;
     const envio = fetch(`${otro.url}/rest/v1/rpc/respaldo_restaurar`, {
       method: 'POST',
       headers: { apikey: otro.clave, authorization: `Bearer ${token}`, 'content-type': 'application/json' },
       body: JSON.stringify({ p_empresa: nuevo.id, p_solicitud: crypto.randomUUID(), p_respaldo: { manifiesto, tablas } }),
     }).then(
-      (r) => r.status,
+      (r) => `respondió ${r.status}`,
       () => 'cortada',
     );
-    // Killed while the body is being applied.
-    await new Promise((r) => setTimeout(r, 400));
+    // Killed once the open transaction has written rows of its own to the write-ahead log
+    // (pages a transaction spills there before it commits), far from its end.
+    let bytes = 0;
+    for (const limite = Date.now() + 60_000; (bytes = escrito()) < 2_000_000; ) {
+      assert.ok(Date.now() < limite, `la restauración no empezó a escribir (${bytes} bytes; ${await Promise.race([envio, new Promise((r) => setTimeout(() => r('en curso'), 1))])}; ${readdirSync(otro.datos)})`);
+      await new Promise((r) => setTimeout(r, 2));
+    }
     otro.proceso.kill('SIGKILL');
-    const respuesta = await envio;
+    assert.equal(await envio, 'cortada', 'la restauración terminó antes del corte');
+    assert.ok(bytes > 0);
 
     const puerto = await puertoLibre();
     reinicio = spawn(binarioNube, ['--datos', otro.datos, '--puerto', String(puerto), ...(otro.base ? ['--base', otro.base] : [])], { stdio: ['ignore', 'pipe', 'pipe'] });
@@ -167,14 +200,10 @@ test('una restauración cortada a la mitad (el servicio muerto) deja el negocio 
     }
     const c = createClient(`http://127.0.0.1:${puerto}`, otro.clave, { auth: { persistSession: false, autoRefreshToken: false }, realtime: { transport: WebSocket } });
     assert.equal((await c.auth.signInWithPassword({ email: 'corte@ejemplo.mx', password: reglas.contrasenaParaServicio('secreta-nueva-1') })).error, null);
-    const resumen = await rpc(c, 'respaldo_resumen', { p_empresa: nuevo.id });
-    const esperado = manifiesto.conteos;
-    const nada = LIBRO.filter((t) => t !== 'clasificaciones').every((t) => resumen.conteos[t] === 0);
-    const todo = LIBRO.every((t) => resumen.conteos[t] === esperado[t]);
-    assert.ok(nada || todo, `a medias: ${JSON.stringify(resumen.conteos)}`);
-    // Answered before the kill means applied; cut means nothing of it is left.
-    if (respuesta === 200) assert.ok(todo);
-    if (respuesta === 'cortada') assert.ok(nada || todo);
+    const despues = await sacarRespaldo(c, nuevo.id);
+    // Exactly the old business: its settings, classifications and log as they were, no rows of the archive.
+    for (const t of reglas.tablasRespaldo) assert.deepEqual(despues.tablas[t], antes.tablas[t], t);
+    assert.deepEqual(despues.resumen.conteos, antes.resumen.conteos);
   } finally {
     s = previo;
     if (reinicio && reinicio.exitCode === null) {
@@ -182,6 +211,7 @@ test('una restauración cortada a la mitad (el servicio muerto) deja el negocio 
       reinicio.kill('SIGTERM');
       await fin;
     }
-    rmSync(otro.datos, { recursive: true, force: true });
+    // Also when the test failed before the cut: a live process would keep this file from ending.
+    await otro.detener();
   }
 });

@@ -2,6 +2,7 @@
 // row for row; a restore that does not add up, or into a business with clients, changes
 // nothing. Client imports check every row again and write all of it or nothing.
 #include "../libro/escenario.hpp"
+#include "importacion/cargav1.hpp"
 #include "respaldo/revision.hpp"
 #include "respaldo/tablas.hpp"
 #include "rpc/registro.hpp"
@@ -210,5 +211,129 @@ TEST_F(Respaldo, ImportarRevisaCadaRenglonYEscribeTodoONada) {
   EXPECT_FALSE(rechazoEn(e, cajero, "importar_clientes", {{"p_solicitud", nube::uuidNuevo()}, {"p_filas", buenos}}).empty());
 }
 
+
+// A load of the previous version as it leaves it: clients of every state with their recent
+// payments and misses.
+Json cargaV1() {
+  return Json{{"origen", "AppTandara v1"},
+              {"version", 1},
+              {"generado", "2026-01-19T20:10:00"},
+              {"ultimo_cobro", "2026-01-18"},
+              {"sucursal", "Centro"},
+              {"clientes",
+               Json::array({
+                   {{"nombre", "Ana Pérez"}, {"estado", "Activo"}, {"saldo_final", 1500.1}, {"pago_minimo", 200},
+                    {"telefono", "9991234567"}, {"id_v1", 17},
+                    {"eventos", Json::array({{{"t", "pago"}, {"fecha", "2026-01-18"}, {"monto", 200}},
+                                             {{"t", "falta"}, {"fecha", "2026-01-11"}},
+                                             {{"t", "nota"}, {"texto", "paga los domingos"}}})}},
+                   {{"nombre", "Carla Díaz"}, {"estado", "Buro"}, {"saldo_final", 3200.5},
+                    {"eventos", Json::array({{{"t", "falta"}, {"fecha", "2026-01-18"}}, {{"t", "falta"}, {"fecha", "2026-01-11"}}})}},
+                   {{"nombre", "Dora Luna"}, {"estado", "Liquidado"}, {"saldo_final", 999},
+                    {"eventos", Json::array({{{"t", "pago"}, {"fecha", "2025-12-28"}, {"monto", 50}}})}},
+                   {{"nombre", "Eva Sol"}, {"estado", "Activo"}, {"saldo_final", 0}, {"frecuencia", "Quincenal"}},
+               })}};
+}
+
+TEST_F(Respaldo, CargaDeLaV1LlegaConLoQueSuResumenPromete) {
+  const Json carga = cargaV1();
+  const auto resumen = nucleo::resumenDeCargaV1(carga);
+  const auto id = nube::uuidNuevo();
+  const Json r = en(e, admin, "migracion_v1_cargar", {{"p_solicitud", id}, {"p_carga", carga}});
+  EXPECT_EQ(r, (Json{{"clientes", 4}, {"activos", 1}, {"buro", 1}, {"liquidados", 2}, {"pagos", 2}, {"faltas", 3},
+                     {"saldo_total", 4700.6}}));
+  EXPECT_EQ(r["clientes"], resumen.clientes);
+  EXPECT_EQ(r["pagos"], resumen.pagos);
+  EXPECT_EQ(r["faltas"], resumen.faltas);
+  EXPECT_DOUBLE_EQ(r["saldo_total"].get<double>(), resumen.saldoActivos + resumen.saldoBuro);
+  // The same request again is the same answer; another one finds the business with clients.
+  EXPECT_EQ(en(e, admin, "migracion_v1_cargar", {{"p_solicitud", id}, {"p_carga", carga}}), r);
+  EXPECT_EQ(rechazoEn(e, admin, "migracion_v1_cargar", {{"p_solicitud", nube::uuidNuevo()}, {"p_carga", carga}}),
+            "La empresa ya tiene clientes. La carga de la v1 solo se hace en una empresa sin clientes.");
+  EXPECT_EQ(contar(e.id, "clientes"), 4);
+
+  const Json ana = fila("SELECT * FROM clientes WHERE empresa_id = ? AND nombre = 'Ana Pérez'", {e.id});
+  EXPECT_EQ(ana["estado_credito"], "Activo");
+  EXPECT_EQ(ana["saldo_actual"], 150010);
+  EXPECT_EQ(ana["pago_minimo"], 20000);
+  EXPECT_EQ(ana["telefono"], "9991234567");
+  EXPECT_EQ(ana["origen"], "v1");
+  // The collection after the last one the file covers (Sunday the 18th).
+  EXPECT_EQ(ana["proxima_fecha"], "2026-01-25");
+  const Json cred = fila("SELECT * FROM disposiciones WHERE empresa_id = ? AND cliente_id = ?", {e.id, ana["id"]});
+  EXPECT_EQ(cred["monto_total"], 150010);
+  EXPECT_EQ(cred["origen"], "v1");
+  EXPECT_EQ(cred["notas"], "Saldo traído de la v1");
+  EXPECT_EQ(cred["entrega"], nullptr);
+  const Json mov = fila("SELECT * FROM movimientos_cuenta WHERE empresa_id = ? AND cliente_id = ?", {e.id, ana["id"]});
+  EXPECT_EQ(mov["tipo"], "Crédito inicial");
+  EXPECT_EQ(mov["monto"], 150010);
+  const Json pago = fila("SELECT * FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND estado = 'Pagó'", {e.id, ana["id"]});
+  EXPECT_EQ(pago["monto_abonado"], 20000);
+  EXPECT_EQ(pago["fecha"], "2026-01-18");
+  EXPECT_EQ(pago["legado"], 1);
+  EXPECT_EQ(pago["origen"], "v1");
+  EXPECT_EQ(pago["pago_minimo_aplicado"], nullptr);
+  EXPECT_EQ(pago["interes_cargado"], 0);
+  // Legacy records pay no credit and take no cash: they happened before the balance.
+  EXPECT_EQ(contar(e.id, "asignaciones_abono"), 0);
+  EXPECT_EQ(contar(e.id, "caja_movimientos"), 0);
+
+  const Json carla = fila("SELECT * FROM clientes WHERE empresa_id = ? AND nombre = 'Carla Díaz'", {e.id});
+  EXPECT_EQ(carla["estado_credito"], "Buro");
+  EXPECT_EQ(carla["monto_buro"], 320050);
+  EXPECT_EQ(carla["saldo_actual"], 320050);
+  const Json dora = fila("SELECT * FROM clientes WHERE empresa_id = ? AND nombre = 'Dora Luna'", {e.id});
+  EXPECT_EQ(dora["estado_credito"], "Liquidado");
+  EXPECT_EQ(dora["saldo_actual"], 0);
+  const Json eva = fila("SELECT * FROM clientes WHERE empresa_id = ? AND nombre = 'Eva Sol'", {e.id});
+  EXPECT_EQ(eva["estado_credito"], "Liquidado");
+  EXPECT_EQ(eva["frecuencia_pago"], "Quincenal");
+  for (const Json& c : {ana, carla, dora, eva}) comprobarIdentidad(c["id"]);
+  // The other events stay in the client's log row; the load leaves one row for the business.
+  const Json bitacora = fila("SELECT detalle FROM auditoria WHERE empresa_id = ? AND entidad = 'cliente' AND accion = 'migracion_v1' AND entidad_id = ?",
+                             {e.id, ana["id"]});
+  ASSERT_FALSE(bitacora.is_null());
+  EXPECT_NE(bitacora["detalle"].get<std::string>().find("paga los domingos"), std::string::npos);
+  EXPECT_EQ(fila("SELECT count(*) AS n FROM auditoria WHERE empresa_id = ? AND entidad = 'empresa' AND accion = 'migracion_v1'", {e.id})["n"], 1);
+
+  // The business goes on from there: a payment is taken from today's balance, and the loaded
+  // business comes back whole from its own backup.
+  cobrar(ana["id"], "Pago", 100, "2026-01-25 10:00");
+  EXPECT_DOUBLE_EQ(saldo(ana["id"]), 1400.1);
+  comprobarIdentidad(ana["id"]);
+  const Json archivo = sacarRespaldo(2000);
+  const Json restaurado = en(otra, adminOtra, "respaldo_restaurar", {{"p_solicitud", nube::uuidNuevo()}, {"p_respaldo", archivo}});
+  EXPECT_EQ(restaurado["clientes"], 4);
+  EXPECT_EQ(filas(otra.id, "pagos", "id"), filas(e.id, "pagos", "id"));
+}
+
+TEST_F(Respaldo, CargaDeLaV1EsTodoONada) {
+  struct Caso {
+    std::string nombre;
+    std::function<void(Json&)> danar;
+    std::string mensaje;
+  };
+  const std::vector<Caso> casos = {
+      {"versión en texto", [](Json& c) { c["version"] = "1"; }, "Ese archivo no es una carga de la v1. Elige carga_v1.json de la carpeta migracion_v1."},
+      {"otro origen", [](Json& c) { c["origen"] = "Otro"; }, "Ese archivo no es una carga de la v1. Elige carga_v1.json de la carpeta migracion_v1."},
+      {"sin clientes", [](Json& c) { c["clientes"] = Json::array(); }, "El archivo no tiene clientes."},
+      {"un cliente sin nombre", [](Json& c) { c["clientes"][2].erase("nombre"); },
+       "El cliente 3 de la carga no se pudo leer: le falta el nombre."},
+      {"un saldo en texto", [](Json& c) { c["clientes"][1]["saldo_final"] = "3200"; },
+       "El cliente 2 de la carga no se pudo leer: el saldo final no es un número."},
+      {"un evento de mañana", [](Json& c) { c["clientes"][3]["eventos"] = Json::array({{{"t", "pago"}, {"fecha", "2026-01-21"}}}); },
+       "El cliente 4 de la carga no se pudo leer: el evento 1 es del 21 ene 2026, después de hoy."},
+  };
+  for (const auto& c : casos) {
+    Json carga = cargaV1();
+    c.danar(carga);
+    EXPECT_EQ(rechazoEn(e, admin, "migracion_v1_cargar", {{"p_solicitud", nube::uuidNuevo()}, {"p_carga", carga}}), c.mensaje)
+        << c.nombre;
+    for (const char* t : {"clientes", "disposiciones", "pagos", "movimientos_cuenta"}) EXPECT_EQ(contar(e.id, t), 0) << c.nombre;
+  }
+  EXPECT_FALSE(rechazoEn(e, cajero, "migracion_v1_cargar", {{"p_solicitud", nube::uuidNuevo()}, {"p_carga", cargaV1()}}).empty());
+  EXPECT_EQ(contar(e.id, "clientes"), 0);
+}
 }  // namespace
 }  // namespace prueba

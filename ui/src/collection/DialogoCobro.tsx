@@ -13,6 +13,7 @@ import { Alerta } from '../common/ui/Alerta';
 import { Boton } from '../common/ui/Boton';
 import { Dialogo } from '../common/ui/Dialogo';
 import { Girador } from '../common/ui/Girador';
+import { useExpediente } from '../clients/api/consultas';
 import type { Expediente } from '../clients/api/tipos';
 import { DialogoMovimiento } from '../clients/historial/DialogoMovimiento';
 import { tienePermiso } from '../session/membresias';
@@ -58,6 +59,7 @@ export function DialogoCobro({ miembro, expediente, tipo, alCerrar }: Props) {
   const enVuelo = useRef(false);
   // "Corregir ese registro" replaces this dialog with the record's correction dialog.
   const [corregir, setCorregir] = useState<number | null>(null);
+  const archivo = useExpediente(empresa.id, cliente.id);
 
   const planLocal = () =>
     nucleo.planSinConexion(cliente, cola, tipo, hoyDeEmpresa(empresa), empresa.diaCobro, empresa.periodo, empresa.pagoSugerido) as PlanCobro;
@@ -160,14 +162,21 @@ export function DialogoCobro({ miembro, expediente, tipo, alCerrar }: Props) {
     setVuelta((v) => v + 1);
   }
 
+  const yaRegistrado = prep.fase === 'fallo' && prep.mensaje.toLowerCase().includes('cobro ya registrado');
+  useEffect(() => {
+    if (yaRegistrado) for (const k of recargasDeCliente(empresa.id, cliente.id)) void cache.invalidateQueries({ queryKey: k });
+  }, [yaRegistrado, cache, empresa.id, cliente.id]);
+
   const titulo = tipo === 'Pago' ? 'Registrar pago' : 'Registrar falta';
   const yaEnCola = prep.fase === 'plan' && prep.sinConexion ? nucleo.capturaEnCola(cola, cliente.id, prep.plan.fecha) : null;
 
-  // The record a "Cobro ya registrado" refusal points at, for a member who may correct it.
+  // The record a "Cobro ya registrado" refusal points at, for a member who may correct it. The
+  // refusal shows the file this dialog opened with is behind (someone else recorded it): the
+  // record is looked up in the file read again, for the date the cashier saw.
   const existente =
-    prep.fase === 'fallo' && prep.mensaje.toLowerCase().includes('cobro ya registrado') && tienePermiso(miembro, 'cobranza_corregir')
+    yaRegistrado && tienePermiso(miembro, 'cobranza_corregir')
       ? nucleo.registroExistenteCobro(
-          expediente.pagos,
+          (archivo.data ?? expediente).pagos,
           tipo,
           nucleo.cobroDelPeriodo(hoyDeEmpresa(empresa), empresa.diaCobro, empresa.periodo),
           cliente.proximaFecha,

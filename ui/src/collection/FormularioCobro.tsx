@@ -61,8 +61,8 @@ export function FormularioCobro({ plan, tipo, formasPago, enviando, incierto, er
   return (
     <form onSubmit={enviar} className="flex flex-col gap-3" noValidate>
       <p className="text-sm text-texto-2">
-        Cobro: <span className="font-medium text-texto">{plan.fecha}</span> · {pago ? 'Recibido:' : 'Registro:'}{' '}
-        <span className="font-medium text-texto">{plan.fecha_recepcion}</span>
+        Cobro: <span className="font-medium text-texto">{nucleo.fechaCorta(plan.fecha)}</span> · {pago ? 'Recibido:' : 'Registro:'}{' '}
+        <span className="font-medium text-texto">{nucleo.fechaCorta(plan.fecha_recepcion)}</span>
       </p>
       {plan.estado_credito === 'Buro' && (
         <p className="rounded-control bg-peligro-suave px-3 py-2 text-sm text-peligro">

@@ -1,7 +1,8 @@
 // The right side of /cobranza/:id: the client's balance, the two registration buttons with the
-// note that explains them, and the grid of the latest collection dates.
+// note that explains them, the credit operations, the delivery payments of this period and
+// the grid of the latest collection dates.
 import { ArrowLeft, FolderOpen, Sparkles } from 'lucide-react';
-import { useState } from 'react';
+import { useMemo, useState } from 'react';
 import { Link } from 'react-router';
 import { DialogoAnalisisCliente } from '../clients/analisis';
 import { DialogoMovimiento } from '../clients/historial/DialogoMovimiento';
@@ -29,29 +30,41 @@ interface Props {
 
 const ETIQUETA_ESTADO: Record<string, string> = { Activo: 'Activo', Liquidado: 'Liquidado', Buro: 'En buró' };
 
-export function PanelCobro({ miembro, id, alRegistrar, alPagoAnterior, alAbrirExpediente }: Props) {
-  const empresa = miembro.empresa;
-  const consulta = useExpediente(empresa.id, id);
-  // The operation dialog or the record open from this panel (the client file's own dialogs).
-  const [operacion, setOperacion] = useState<string | null>(null);
-  const [movimiento, setMovimiento] = useState<number | null>(null);
-  const [analizar, setAnalizar] = useState(false);
+export function PanelCobro(props: Props) {
+  const consulta = useExpediente(props.miembro.empresa.id, props.id);
   if (consulta.isPending) return <CargandoCentrado etiqueta="Cargando cliente" />;
-  if (consulta.isError || !consulta.data)
+  // A file already read stays on screen when reading it again fails: without the service the
+  // cashier still captures on this PC from the balance last seen.
+  if (!consulta.data)
     return (
       <p role="alert" className="m-auto p-6 text-sm text-peligro">
         {consulta.error?.message || 'No se pudo cargar el cliente.'}
       </p>
     );
-  const expediente = consulta.data;
+  return <Contenido {...props} expediente={consulta.data} />;
+}
+
+function Contenido({ miembro, expediente, alRegistrar, alPagoAnterior, alAbrirExpediente }: Props & { expediente: Expediente }) {
+  const empresa = miembro.empresa;
+  // The operation dialog or the record open from this panel (the client file's own dialogs).
+  const [operacion, setOperacion] = useState<string | null>(null);
+  const [movimiento, setMovimiento] = useState<number | null>(null);
+  const [analizar, setAnalizar] = useState(false);
   const cliente = expediente.cliente;
   const hoy = hoyDeEmpresa(empresa);
   const puede = tienePermiso(miembro, 'cobranza_registrar');
+  // The rules over the whole file run once per file read, not on every dialog opened.
+  const { celdas, abonos } = useMemo(
+    () => ({
+      celdas: nucleo.ultimosMovimientos(expediente.cliente, expediente.pagos, hoy, empresa.diaCobro, empresa.periodo),
+      abonos: nucleo.abonosDeEntrega(expediente.pagos, hoy, empresa.periodo),
+    }),
+    [expediente, hoy, empresa.diaCobro, empresa.periodo],
+  );
   const motivo = (tipo: TipoCobro) => nucleo.motivoNoDisponible(cliente, hoy, tipo, empresa.diaCobro, empresa.periodo);
   const pagoLibre = puede && !motivo('Pago');
   const faltaLibre = puede && !motivo('Falta');
   const nota = nucleo.notaBotonesCobro(cliente, hoy, empresa.diaCobro, empresa.periodo, puede);
-  const celdas = nucleo.ultimosMovimientos(cliente, expediente.pagos, hoy, empresa.diaCobro, empresa.periodo);
   const operaciones = nucleo.botonesOperacionCobro(cliente.estadoCredito, miembro.rol === 'administrador', miembro.permisos);
   const cerrar = () => setOperacion(null);
 
@@ -87,7 +100,9 @@ export function PanelCobro({ miembro, id, alRegistrar, alPagoAnterior, alAbrirEx
         <div className="cifras text-3xl font-semibold" data-testid="saldo-panel">
           {nucleo.formatoMoneda(cliente.saldoActual)}
         </div>
-        {cliente.estadoCredito === 'Activo' && cliente.proximaFecha && <div className="mt-1 text-sm text-texto-2">Cobro: {cliente.proximaFecha}</div>}
+        {cliente.estadoCredito === 'Activo' && cliente.proximaFecha && (
+          <div className="mt-1 text-sm text-texto-2 cifras">Cobro: {nucleo.fechaCorta(cliente.proximaFecha)}</div>
+        )}
         <div className="mt-4 grid grid-cols-2 gap-2">
           <Boton data-registro disabled={!pagoLibre} onClick={() => alRegistrar('Pago', expediente)} aria-keyshortcuts="Enter">
             Registrar pago
@@ -98,7 +113,7 @@ export function PanelCobro({ miembro, id, alRegistrar, alPagoAnterior, alAbrirEx
         </div>
         {nota && <p className="mt-2 text-sm text-texto-2" data-testid="nota-botones">{nota}</p>}
         {operaciones.length > 0 && (
-          <div className="mt-3 flex flex-wrap gap-2" aria-label="Operaciones del crédito">
+          <div role="group" className="mt-3 flex flex-wrap gap-2" aria-label="Operaciones del crédito">
             {operaciones.map((o) => (
               <Boton key={o.etiqueta} variante={o.peligro ? 'peligro' : 'secundario'} className="h-9" onClick={() => setOperacion(o.clave)}>
                 {o.etiqueta}
@@ -107,6 +122,29 @@ export function PanelCobro({ miembro, id, alRegistrar, alPagoAnterior, alAbrirEx
           </div>
         )}
       </section>
+
+      {abonos.length > 0 && (
+        <section aria-labelledby="abonos-entrega-cobro" className="rounded-tarjeta border border-borde bg-superficie p-4">
+          <h3 id="abonos-entrega-cobro" className="font-semibold">
+            Abono al entregar el crédito
+          </h3>
+          <ul className="mt-2 flex flex-col gap-2">
+            {abonos.map((a) => (
+              <li key={a.id} className="flex flex-wrap items-center justify-between gap-2">
+                <div className="min-w-0">
+                  <p className="text-sm cifras">
+                    <strong>{nucleo.formatoMoneda(a.monto)}</strong> · {nucleo.fechaCorta(a.fecha)}
+                  </p>
+                  <p className="text-xs text-texto-2">{a.nota}</p>
+                </div>
+                <Boton variante="secundario" className="h-8" onClick={() => setMovimiento(a.id)}>
+                  Ver abono
+                </Boton>
+              </li>
+            ))}
+          </ul>
+        </section>
+      )}
 
       <section>
         <div className="mb-2 flex items-baseline justify-between gap-2">
@@ -124,6 +162,7 @@ export function PanelCobro({ miembro, id, alRegistrar, alPagoAnterior, alAbrirEx
                 puede={puede}
                 alVacia={() => alPagoAnterior(celda.fecha, expediente)}
                 alRegistro={(registro) => setMovimiento(registro)}
+                abono={() => nucleo.abonoDeCelda(expediente.pagos, celda.fecha, empresa.diaCobro, empresa.periodo)}
               />
             ))}
           </div>
@@ -152,12 +191,26 @@ const TONOS: Record<string, string> = {
   vacia: 'border border-dashed border-borde text-texto-2',
 };
 
-function CeldaCobro({ celda, puede, alVacia, alRegistro }: { celda: CeldaMovimiento; puede: boolean; alVacia(): void; alRegistro(id: number): void }) {
+interface PropsCelda {
+  celda: CeldaMovimiento;
+  puede: boolean;
+  alVacia(): void;
+  alRegistro(id: number): void;
+  // The delivery payment a date without a collection record opens.
+  abono(): number | null | undefined;
+}
+
+function CeldaCobro({ celda, puede, alVacia, alRegistro, abono }: PropsCelda) {
   const vista = nucleo.vistaDeCelda(celda);
   const vacia = !celda.pago && celda.abonosEntrega === 0;
-  // Records open the correction dialog of the client file; an empty date records an earlier payment.
+  // Records open the correction dialog of the client file (a date with only delivery payments,
+  // the latest of them, looked up on the click: it reads the whole file); an empty date records an earlier payment.
   const registro = celda.pago?.id;
-  const accion = vacia ? alVacia : registro ? () => alRegistro(registro) : undefined;
+  const abrirAbono = () => {
+    const id = abono();
+    if (id) alRegistro(id);
+  };
+  const accion = vacia ? alVacia : registro ? () => alRegistro(registro) : celda.abonosEntrega > 0 ? abrirAbono : undefined;
   return (
     <button
       type="button"
@@ -172,7 +225,7 @@ function CeldaCobro({ celda, puede, alVacia, alRegistro }: { celda: CeldaMovimie
       </span>
       <span className="min-w-0">
         <span className="cifras block text-sm font-medium">{vista.importe}</span>
-        <span className="block text-xs text-texto-2">{celda.fecha}</span>
+        <span className="block text-xs text-texto-2">{nucleo.fechaCorta(celda.fecha)}</span>
         {vista.detalle && <span className="block text-xs text-texto-2">{vista.detalle}</span>}
       </span>
     </button>

@@ -78,7 +78,8 @@ export function PantallaCobranza() {
           empresa={empresa.id}
           clientes={clientes.data}
           cargando={clientes.isPending}
-          error={clientes.isError ? clientes.error.message || 'No se pudo cargar la lista de clientes.' : null}
+          // A list already read stays when reading it again fails (captures go on offline).
+          error={clientes.isError && !clientes.data ? clientes.error.message || 'No se pudo cargar la lista de clientes.' : null}
           semana={semana.data ?? new Map()}
           busqueda={busqueda}
           alBuscar={(t) => {

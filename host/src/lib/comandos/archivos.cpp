@@ -29,7 +29,7 @@ nucleo::Json guardarArchivo(Plataforma& plataforma, const nucleo::Json& args) {
   const auto partes = partirNombre(nombre);
   std::string ultimoError;
   for (int n = 1; n <= 50; ++n) {
-    const auto ruta = carpeta / (n == 1 ? nombre : nombreNumerado(partes, n));
+    const auto ruta = carpeta / rutaDeTexto(n == 1 ? nombre : nombreNumerado(partes, n));
     try {
       escribirBytes(ruta, datos);
     } catch (const FallaDelSistema& e) {
@@ -37,7 +37,7 @@ nucleo::Json guardarArchivo(Plataforma& plataforma, const nucleo::Json& args) {
       continue;
     }
     plataforma.abrirArchivo(ruta);
-    return ruta.string();
+    return textoDeRuta(ruta);
   }
   throw ErrorDeComando("No se pudo guardar el archivo (cierra Excel si lo tienes abierto): " + ultimoError);
 }
@@ -45,7 +45,7 @@ nucleo::Json guardarArchivo(Plataforma& plataforma, const nucleo::Json& args) {
 nucleo::Json mostrarEnCarpeta(Plataforma& plataforma, const nucleo::Json& args) {
   const std::string ruta = Argumentos("mostrar_en_carpeta", args).texto("ruta");
   try {
-    plataforma.mostrarEnCarpeta(ruta);
+    plataforma.mostrarEnCarpeta(rutaDeTexto(ruta));
   } catch (const FallaDelSistema& e) {
     throw ErrorDeComando(std::string("No se pudo abrir la carpeta: ") + e.what());
   }

@@ -1,8 +1,7 @@
 #include "comandos/nombres.hpp"
 
 #include "comun/texto.hpp"
-
-#include <glib.h>
+#include "plataforma/plataforma.hpp"
 
 namespace tandara {
 
@@ -10,7 +9,7 @@ std::string nombreSeguro(std::string_view nombre) {
   std::string seguro;
   for (char32_t c : nucleo::puntosDeCodigo(nombre)) {
     const bool queda = c == ' ' || c == '-' || c == '.' || c == '_' ||
-                       (c != 0xFFFD && g_unichar_isalnum(static_cast<gunichar>(c)));
+                       (c != 0xFFFD && esLetraODigito(c));
     if (queda) {
       nucleo::agregarUtf8(seguro, c);
     } else {

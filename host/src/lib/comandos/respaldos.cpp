@@ -37,7 +37,7 @@ std::vector<std::string> respaldosDe(const fs::path& carpeta) {
   std::error_code error;
   fs::directory_iterator it(carpeta, error), fin;
   for (; !error && it != fin; it.increment(error)) {
-    auto nombre = it->path().filename().string();
+    auto nombre = textoDeRuta(it->path().filename());
     if (esRespaldoListado(nombre)) nombres.push_back(std::move(nombre));
   }
   std::sort(nombres.begin(), nombres.end(), std::greater<>());
@@ -86,7 +86,7 @@ nucleo::Json respaldoGuardar(Plataforma& plataforma, const nucleo::Json& args) {
     std::error_code ignorado;
     fs::remove(carpeta / guardados[i], ignorado);
   }
-  return destino.string();
+  return textoDeRuta(destino);
 }
 
 nucleo::Json respaldoAbrirCarpeta(Plataforma& plataforma, const nucleo::Json& args) {
@@ -98,7 +98,7 @@ nucleo::Json respaldoAbrirCarpeta(Plataforma& plataforma, const nucleo::Json& ar
   } catch (const FallaDelSistema& e) {
     throw ErrorDeComando(std::string("No se pudo abrir la carpeta: ") + e.what());
   }
-  return carpeta.string();
+  return textoDeRuta(carpeta);
 }
 
 }  // namespace tandara

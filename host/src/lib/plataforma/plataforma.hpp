@@ -3,6 +3,7 @@
 // (plataforma/linux/ here); the commands never call the system directly.
 // Calls that can fail throw FallaDelSistema with the system's own error text.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -55,6 +56,22 @@ class Plataforma {
   virtual void imprimirRaw(const std::string& impresora, const std::string& trabajo,
                            const std::vector<std::uint8_t>& bytes) = 0;
 };
+
+// Paths to and from UTF-8 text, alike on every system (a std::string path is the ANSI code
+// page on Windows).
+inline std::string textoDeRuta(const std::filesystem::path& ruta) {
+  auto u8 = ruta.u8string();
+  return std::string(u8.begin(), u8.end());
+}
+inline std::filesystem::path rutaDeTexto(const std::string& texto) {
+  return std::filesystem::path(std::u8string(texto.begin(), texto.end()));
+}
+
+// A letter or a digit of any script (saved file names keep them).
+bool esLetraODigito(char32_t c);
+// std::fopen for a path in any script; and the push of a written file's bytes to the disk.
+std::FILE* abrirFlujo(const std::filesystem::path& ruta, const char* modo);
+bool llevarADisco(std::FILE* f);
 
 // The layer of the system this program was built for.
 std::unique_ptr<Plataforma> plataformaDelSistema();

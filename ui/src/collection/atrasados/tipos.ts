@@ -1,28 +1,12 @@
-// The late list as atrasados_lista returns it (money in currency units).
-export interface GestionCobro {
-  tipo: string;
-  fecha: string | null;
-  usuario: string | null;
-  nota: string | null;
-  compromiso: string | null;
-}
+// The late list as atrasados_lista returns it (money in currency units). A late client is the
+// rules module's record; the service leaves out what only the visit list passes (`monto`,
+// `esPonderacion`) and may leave out the flags it has no value for.
+import type { Atrasado as RegistroAtrasado } from '../../common/nucleo';
 
-export interface Atrasado {
-  id: number;
-  nombre: string;
-  telefono: string | null;
-  direccion: string | null;
-  semanas: number;
-  frecuencia: string;
-  atraso: number;
-  saldo: number;
-  ultimo_pago: string | null;
-  ultimo_pago_monto: number;
-  gestion: GestionCobro | null;
-  atendido_hoy?: boolean;
-  fecha_cobro?: string | null;
-  estado_cobro?: string | null;
-}
+export type { GestionCobro } from '../../common/nucleo';
+
+type Opcionales = 'atendido_hoy' | 'fecha_cobro' | 'estado_cobro';
+export type Atrasado = Omit<RegistroAtrasado, Opcionales | 'monto' | 'esPonderacion'> & Partial<Pick<RegistroAtrasado, Opcionales>>;
 
 export interface GestionSemanal {
   abierta: boolean;

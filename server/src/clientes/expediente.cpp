@@ -1,0 +1,136 @@
+// The client file in pages: the client, its credits and its latest records and movements
+// first, older ones on demand, so the first answer stays the same size however long the
+// history. Rows come exactly as the table reads answer them (the same columns, types and
+// row rules), so a caller reads a page with the same row readers; the four table reads
+// remain for a caller that needs the whole file at once.
+#include "calendario/fechas.hpp"
+#include "libro/operacion.hpp"
+#include "tablas/sql.hpp"
+
+#include <algorithm>
+
+namespace clientes {
+namespace {
+
+using libro::Json;
+using libro::rechazar;
+using nube::TipoParametro;
+
+constexpr std::int64_t PAGINA_POR_OMISION = 50;
+constexpr std::int64_t PAGINA_MAXIMA = 500;
+
+// A list of the file: newest first by collection date, then by id.
+struct Lista {
+  const char* tabla;
+  const char* seleccion;
+  const char* parametro;  // the cursor that asks for its older rows
+  const char* clave;      // its key in the answer
+};
+const Lista PAGOS{"pagos", "*,asignaciones_abono(disposicion_id,monto)", "p_pagos_antes", "pagos"};
+const Lista MOVIMIENTOS{"movimientos_cuenta", "id,fecha,tipo,monto,naturaleza,afecta_caja,motivo,capturado_por",
+                        "p_movimientos_antes", "movimientos"};
+
+struct Cursor {
+  std::string fecha;
+  long long id = 0;
+};
+
+std::optional<Cursor> cursorDe(const Json& j) {
+  if (j.is_null()) return std::nullopt;
+  const Json& fecha = j.value("fecha", Json());
+  const Json& id = j.value("id", Json());
+  if (!fecha.is_string() || !nucleo::esFechaValida(fecha.get<std::string>()) || !id.is_number_integer())
+    rechazar("La página pedida del expediente no es válida.");
+  return Cursor{fecha.get<std::string>(), id.get<long long>()};
+}
+
+nube::Filtro condicion(const std::string& columna, const std::string& operador, std::vector<std::string> valores) {
+  nube::Filtro f;
+  f.ref.columna = columna;
+  f.operador = operador;
+  f.valores = std::move(valores);
+  return f;
+}
+
+// The rows of a read of the table registry, as the table route answers them.
+Json leerFilas(const nube::Llamada& ll, const nube::Plan& plan) {
+  auto consulta = nube::sqlDeLectura(plan, ll.contexto, ll.db.motor());
+  Json filas = Json::array();
+  for (const auto& f : ll.db.consultar(consulta.sql, consulta.parametros)) filas.push_back(Json::parse(f.texto("fila")));
+  return filas;
+}
+
+nube::Plan planDe(const nube::Llamada& ll, const std::string& tabla, const std::string& seleccion, long long cliente,
+                  const std::string& columnaCliente) {
+  nube::Plan p;
+  p.tabla = tabla;
+  p.seleccion = nube::leerSeleccion(seleccion);
+  p.filtros = {condicion("empresa_id", "eq", {ll.empresa()}), condicion(columnaCliente, "eq", {std::to_string(cliente)})};
+  return p;
+}
+
+// One page of a list older than the cursor; the answer's `<clave>_antes` is the cursor of
+// the next page, null at the oldest.
+void pagina(const nube::Llamada& ll, Json& respuesta, const Lista& l, long long cliente,
+            const std::optional<Cursor>& antes, std::int64_t limite) {
+  // The page's ids first, on the index by client and date: only they are read whole.
+  std::string sql = std::string("SELECT id, fecha FROM ") + l.tabla + " WHERE empresa_id = ? AND cliente_id = ?";
+  nube::datos::Parametros p{ll.empresa(), cliente};
+  if (antes) {
+    sql += " AND (fecha < ? OR (fecha = ? AND id < ?))";
+    p.insert(p.end(), {antes->fecha, antes->fecha, antes->id});
+  }
+  sql += " ORDER BY fecha DESC, id DESC LIMIT ?";
+  p.push_back(limite + 1);
+  auto ids = ll.db.consultar(sql, p);
+  const bool siguen = static_cast<std::int64_t>(ids.size()) > limite;
+  if (siguen) ids.pop_back();
+  Json filas = Json::array();
+  if (!ids.empty()) {
+    nube::Plan plan = planDe(ll, l.tabla, l.seleccion, cliente, "cliente_id");
+    std::vector<std::string> lista;
+    for (const auto& f : ids) lista.push_back(std::to_string(f.entero("id")));
+    plan.filtros.push_back(condicion("id", "in", std::move(lista)));
+    plan.orden = nube::leerOrden("fecha.desc,id.desc");
+    filas = leerFilas(ll, plan);
+  }
+  respuesta[l.clave] = std::move(filas);
+  respuesta[std::string(l.clave) + "_antes"] =
+      siguen ? Json{{"fecha", ids.back().texto("fecha")}, {"id", ids.back().entero("id")}} : Json();
+}
+
+const nube::RegistroDeProcedimiento rExpediente{{
+    .nombre = "clientes_expediente",
+    .parametros = {{"p_empresa", TipoParametro::uuid},
+                   {"p_cliente", TipoParametro::entero},
+                   {"p_limite", TipoParametro::entero, false},
+                   {"p_pagos_antes", TipoParametro::objeto, false},
+                   {"p_movimientos_antes", TipoParametro::objeto, false}},
+    .requisito = nube::Requisito::miembro(),
+    .cuerpo = [](nube::Llamada& ll) -> Json {
+      const long long cliente = ll.entero("p_cliente");
+      const std::int64_t limite =
+          std::clamp<std::int64_t>(ll.tiene("p_limite") ? ll.entero("p_limite") : PAGINA_POR_OMISION, 1, PAGINA_MAXIMA);
+      const auto pagosAntes = cursorDe(ll.p("p_pagos_antes"));
+      const auto movimientosAntes = cursorDe(ll.p("p_movimientos_antes"));
+      Json r = Json::object();
+      if (pagosAntes || movimientosAntes) {
+        // Older rows on demand: only the lists asked for.
+        if (pagosAntes) pagina(ll, r, PAGOS, cliente, pagosAntes, limite);
+        if (movimientosAntes) pagina(ll, r, MOVIMIENTOS, cliente, movimientosAntes, limite);
+        return r;
+      }
+      Json fila = leerFilas(ll, planDe(ll, "clientes", "*", cliente, "id"));
+      if (fila.empty()) rechazar("El cliente ya no existe.");
+      r["cliente"] = std::move(fila[0]);
+      nube::Plan creditos = planDe(ll, "disposiciones", "*", cliente, "cliente_id");
+      creditos.orden = nube::leerOrden("fecha.asc,id.asc");
+      r["disposiciones"] = leerFilas(ll, creditos);
+      pagina(ll, r, PAGOS, cliente, std::nullopt, limite);
+      pagina(ll, r, MOVIMIENTOS, cliente, std::nullopt, limite);
+      return r;
+    },
+}};
+
+}  // namespace
+}  // namespace clientes
