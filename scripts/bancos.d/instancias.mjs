@@ -6,7 +6,7 @@
 // has its own client. Writes docs/instancias-rendimiento.md (BANCO_SIN_DOCS=1 only prints).
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { cpus, tmpdir } from 'node:os';
+import { cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { isMainThread, parentPort, Worker, workerData } from 'node:worker_threads';
 
@@ -139,6 +139,7 @@ async function medir(motor, instancias, lista) {
   }
 }
 
+const cargaAntes = loadavg()[0];
 const porEmpresa = Math.ceil((POR_FASE * CONCURRENCIAS.length) / EMPRESAS);
 const limpiar = [];
 try {
@@ -214,7 +215,10 @@ Meta: dos instancias sobre PostgreSQL ≥ 1.5 × una instancia SQLite, p99 ≤ 2
 ${metas}
 
 Máquina: ${cpus().length} × ${cpus()[0]?.model ?? '?'}; node ${process.version}; ${new Date().toISOString().slice(0, 10)}.
-Las dos instancias, el servidor PostgreSQL y los clientes de la prueba comparten la máquina.
+Las dos instancias, el servidor PostgreSQL y los clientes de la prueba comparten la máquina;
+carga media de la máquina (1 min) al empezar ${cargaAntes.toFixed(1)} y al terminar ${loadavg()[0].toFixed(1)}
+(con otros trabajos en ella, las cifras absolutas bajan; la comparación entre motores es de la
+misma corrida).
 `,
   );
 }
