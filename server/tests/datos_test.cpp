@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using nube::datos::Valor;
@@ -166,6 +169,36 @@ TEST(DatosPostgres, UnaConexionCortadaSeReemplazaEnElGrupo) {
     auto c = base.tomar();
     EXPECT_EQ(c->valor("SELECT 1 + 1"), Valor(2));
   }
+}
+
+// Two writers of one business, each in its own open transaction: the second one's mark is
+// taken after the first commits, so the marks of the business never tie.
+TEST(DatosPostgres, DosEscriturasDeUnNegocioNoEmpatanSusMarcas) {
+  prueba::ServicioDePrueba s;
+  auto& base = s.servicio->base();
+  if (base.motor() != nube::datos::Motor::postgres) GTEST_SKIP() << "solo con PostgreSQL (TANDARA_PRUEBAS_POSTGRES)";
+  {
+    auto db = base.tomar();
+    db->guion("CREATE TABLE prueba_marcas (empresa_id TEXT NOT NULL, fecha TEXT NOT NULL); "
+              "CREATE TRIGGER prueba_marcas_alta AFTER INSERT ON prueba_marcas FOR EACH ROW "
+              "EXECUTE FUNCTION informes_marcas_mover();");
+  }
+  auto primera = base.tomar();
+  primera->comenzar(true);
+  primera->ejecutar("INSERT INTO prueba_marcas (empresa_id, fecha) VALUES ('negocio-marcas', '2026-01-05')");
+  std::thread segunda([&] {
+    auto db = base.tomar();
+    db->comenzar(true);
+    db->ejecutar("INSERT INTO prueba_marcas (empresa_id, fecha) VALUES ('negocio-marcas', '2026-01-12')");
+    db->confirmar();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  primera->confirmar();
+  segunda.join();
+  auto marcas = primera->consultar("SELECT marca FROM informes_marcas WHERE empresa_id = 'negocio-marcas' ORDER BY fecha");
+  ASSERT_EQ(marcas.size(), 2u);
+  EXPECT_NE(marcas[0].entero("marca"), marcas[1].entero("marca"));
+  primera->guion("DROP TABLE prueba_marcas");
 }
 
 }  // namespace

@@ -238,4 +238,32 @@ CREATE TRIGGER informes_marcas_cambio AFTER UPDATE OF empresa_id, id, cliente_id
 FOR EACH ROW EXECUTE FUNCTION informes_marcas_mover();
 )sql"};
 
+// On a server engine writers of different accounts of one business run side by side: two
+// of them could take the same next mark from their own snapshots, and a week's figures
+// cached between their commits would then look current. One writer at a time per business
+// raises the marks (the lock lasts until its commit). SQLite writes one at a time already.
+const nube::datos::RegistroDeMigracion m223{223, "informes: marcas de un negocio una escritura a la vez", R"sql(
+SELECT 1;
+)sql",
+                                            R"sql(
+CREATE OR REPLACE FUNCTION informes_marcas_mover() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+  empresa TEXT;
+  dia TEXT;
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    empresa := NEW.empresa_id; dia := NEW.fecha;
+  ELSIF TG_OP = 'DELETE' THEN
+    empresa := OLD.empresa_id; dia := OLD.fecha;
+  ELSE
+    empresa := OLD.empresa_id; dia := LEAST(OLD.fecha, NEW.fecha);
+  END IF;
+  PERFORM pg_advisory_xact_lock(hashtextextended('informes_marcas:' || empresa, 0));
+  INSERT INTO informes_marcas (empresa_id, fecha, marca) VALUES (empresa, dia,
+    (SELECT COALESCE(MAX(m.marca), 0) + 1 FROM informes_marcas m WHERE m.empresa_id = empresa))
+  ON CONFLICT (empresa_id, fecha) DO UPDATE SET marca = excluded.marca;
+  RETURN NULL;
+END $$;
+)sql"};
+
 }  // namespace
