@@ -2,6 +2,7 @@
 // The whole cloud service: settings, database, mail, limits and the HTTP server with every
 // area's routes. tandara-nube and the embedded service (servicio_integrado.hpp) both run it.
 #include "acceso/contexto.hpp"
+#include "auth/frecuencias.hpp"
 #include "comun/ajustes.hpp"
 #include "comun/limitador.hpp"
 #include "datos/base.hpp"
@@ -29,7 +30,10 @@ class Servicio {
   const Ajustes& ajustes() const { return ajustes_; }
   datos::Base& base() { return *base_; }
   Correo& correo() { return *correo_; }
-  Limitador& limites() { return limites_; }
+  // Callers' counters (sign-in, mail, join limits), shared through the database.
+  Frecuencias& frecuencias() { return frecuencias_; }
+  // Notes this instance alone keeps (a device seen lately): repeating one is harmless.
+  Limitador& recientes() { return recientes_; }
   ServidorHttp& http() { return http_; }
 
   // Browser mode: also serve the interface's files from this folder. antesDeLaPagina, when
@@ -66,7 +70,8 @@ class Servicio {
   std::unique_ptr<datos::Base> base_;
   std::string motor_;  // the engine's name, known once the database first answered
   std::unique_ptr<Correo> correo_;
-  Limitador limites_;
+  Frecuencias frecuencias_;
+  Limitador recientes_;
   ServidorHttp http_;
   std::optional<std::filesystem::path> interfaz_;
   std::string antesDeLaPagina_;

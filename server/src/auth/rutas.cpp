@@ -1,6 +1,7 @@
 // /auth/v1: password sign-in, refresh with rotation, e-mail one-time codes, recovery links,
 // the user object, password change and sign-out, with the error bodies auth-js reads.
 #include "auth/cuentas.hpp"
+#include "auth/frecuencias.hpp"
 #include "auth/jwt.hpp"
 #include "auth/sesiones.hpp"
 #include "comun/cripto.hpp"
@@ -104,23 +105,36 @@ const std::string& hashDeRelleno(const Ajustes& a) {
   return h;
 }
 
-// Mail frequency: one per address per interval, an hourly cap per address and per IP.
-void comprobarFrecuenciaDeCorreo(Servicio& s, const std::string& correo, const std::string& ip) {
+// Mail frequency: one per address per interval, an hourly cap per address and per IP. The
+// mail is counted before it is sent, so parallel requests (on any instance) cannot all pass;
+// conCorreoContado gives the count back when nothing was sent.
+std::vector<std::int64_t> contarCorreo(Servicio& s, datos::Conexion& db, const std::string& correo, const std::string& ip) {
   const auto& a = s.ajustes();
-  auto& l = s.limites();
-  auto desde = l.segundosDesdeElUltimo("correo-intervalo:" + correo);
-  if (desde >= 0 && desde < a.correo_intervalo_segundos)
+  std::vector<Frecuencias::Tope> topes{{"correo:" + correo, a.correos_por_hora, 3600},
+                                       {"correo-ip:" + ip, a.correos_por_hora_ip, 3600}};
+  if (a.correo_intervalo_segundos > 0) topes.push_back({"correo-intervalo:" + correo, 1, a.correo_intervalo_segundos});
+  if (auto r = s.frecuencias().reservar(db, topes)) return *r;
+  auto ultimo = s.frecuencias().consultar(db, "correo-intervalo:" + correo, a.correo_intervalo_segundos);
+  if (a.correo_intervalo_segundos > 0 && ultimo.cuenta > 0)
     throw ErrorAuth(429, "over_email_send_rate_limit",
                     "For security purposes, you can only request this after " +
-                        std::to_string(a.correo_intervalo_segundos - desde) + " seconds.");
-  if (l.cuenta("correo:" + correo, 3600) >= a.correos_por_hora || l.cuenta("correo-ip:" + ip, 3600) >= a.correos_por_hora_ip)
-    throw ErrorAuth(429, "over_email_send_rate_limit", "email rate limit exceeded");
+                        std::to_string(a.correo_intervalo_segundos - ultimo.segundosDesdeElUltimo) + " seconds.");
+  throw ErrorAuth(429, "over_email_send_rate_limit", "email rate limit exceeded");
 }
 
-void anotarCorreo(Servicio& s, const std::string& correo, const std::string& ip) {
-  s.limites().registrar("correo:" + correo);
-  s.limites().registrar("correo-intervalo:" + correo);
-  s.limites().registrar("correo-ip:" + ip);
+void conCorreoContado(Servicio& s, datos::Conexion& db, const std::string& correo, const std::string& ip,
+                      const std::function<void()>& cuerpo) {
+  auto contado = contarCorreo(s, db, correo, ip);
+  try {
+    cuerpo();
+  } catch (...) {
+    try {
+      s.frecuencias().devolver(db, contado);
+    } catch (const std::exception& e) {
+      std::cerr << "no se pudo devolver la cuenta de un correo: " << e.what() << std::endl;
+    }
+    throw;
+  }
 }
 
 void entregar(Servicio& s, datos::Conexion& db, const Mensaje& m) {
@@ -148,13 +162,12 @@ void ingresoConContrasena(Servicio& s, const httplib::Request& req, httplib::Res
   std::string correo = nucleo::minusculas(nucleo::recortar(textoDe(b, "email")));
   std::string contrasena = textoDe(b, "password");
   const std::string ip = Servicio::ipDe(req);
-  auto& l = s.limites();
-  // The attempt is counted before the slow hash, so parallel guesses cannot all slip past.
-  if (!l.reservar({{"ingreso:" + correo, a.intentos_ingreso}, {"ingreso-ip:" + ip, a.intentos_ingreso_ip}},
-                  a.ventana_ingreso_segundos))
-    throw ErrorAuth(429, "over_request_rate_limit", "Request rate limit reached");
-
   auto db = s.base().tomar();
+  // The attempt is counted before the slow hash, so parallel guesses cannot all slip past.
+  auto intento = s.frecuencias().reservar(*db, {{"ingreso:" + correo, a.intentos_ingreso, a.ventana_ingreso_segundos},
+                                                {"ingreso-ip:" + ip, a.intentos_ingreso_ip, a.ventana_ingreso_segundos}});
+  if (!intento) throw ErrorAuth(429, "over_request_rate_limit", "Request rate limit reached");
+
   auto cuenta = db->una("SELECT id, clave_hash, correo_confirmado_en FROM cuentas WHERE correo = ?", {correo});
   bool valida = false;
   if (cuenta && !cuenta->nulo("clave_hash") && !cuenta->nulo("correo_confirmado_en")) {
@@ -163,8 +176,8 @@ void ingresoConContrasena(Servicio& s, const httplib::Request& req, httplib::Res
     verificarContrasena(hashDeRelleno(a), contrasena);
   }
   if (!valida) throw ErrorAuth(400, "invalid_credentials", "Invalid login credentials");
-  l.olvidar("ingreso:" + correo);
-  l.devolver("ingreso-ip:" + ip);
+  // A good sign-in clears the address's failures and gives the IP back its attempt.
+  s.frecuencias().devolver(*db, {(*intento)[1]}, {"ingreso:" + correo});
   datos::Transaccion t(*db);
   Json sesion = iniciarSesion(*db, a, cuenta->texto("id"), "password", ip, req.get_header_value("User-Agent"));
   t.confirmar();
@@ -235,6 +248,35 @@ void renovar(Servicio& s, const httplib::Request& req, httplib::Response& res) {
 
 // ---- POST /otp
 
+void enviarCodigo(Servicio& s, datos::Conexion& db, const std::string& correo, bool crear) {
+  const auto& a = s.ajustes();
+  datos::Transaccion t(db);
+  const std::string instante = ahoraIso();
+  auto id = db.valor("SELECT id FROM cuentas WHERE correo = ? AND tipo = 'correo'", {correo});
+  std::string cuentaId;
+  if (id.is_string()) {
+    cuentaId = id.get<std::string>();
+  } else {
+    if (!crear) throw ErrorAuth(422, "otp_disabled", "Signups not allowed for otp");
+    if (!db.valor("SELECT id FROM cuentas WHERE correo = ?", {correo}).is_null())
+      throw ErrorAuth(400, "email_address_invalid", "Email address \"" + correo + "\" is invalid");
+    cuentaId = crearCuenta(db, a, {.correo = correo, .tipo = "correo"}, instante);
+  }
+  std::string codigo = digitosAleatorios(6);
+  // Only the latest code is valid.
+  db.ejecutar("UPDATE codigos_un_uso SET usado_en = ? WHERE cuenta_id = ? AND tipo = 'correo' AND usado_en IS NULL",
+              {instante, cuentaId});
+  db.ejecutar("INSERT INTO codigos_un_uso (cuenta_id, tipo, token_hash, creado_en, vence_en) VALUES (?, 'correo', ?, ?, ?)",
+              {cuentaId, hashDeCodigo(correo, codigo), instante, sumarMinutos(instante, MINUTOS_CODIGO)});
+  entregar(s, db,
+           {.para = correo,
+            .asunto = "Tu código para crear tu empresa en Tandara Morvik",
+            .texto = "Escribe este código en Tandara Morvik para confirmar tu correo y crear tu empresa: " + codigo +
+                     ". Vence en 30 minutos. Si no lo pediste, ignora este correo.",
+            .tipo = "codigo"});
+  t.confirmar();
+}
+
 void pedirCodigo(Servicio& s, const httplib::Request& req, httplib::Response& res) {
   const auto& a = s.ajustes();
   Json b = cuerpoAuth(req);
@@ -244,35 +286,8 @@ void pedirCodigo(Servicio& s, const httplib::Request& req, httplib::Response& re
     throw ErrorAuth(400, "email_address_invalid", "Email address \"" + correo + "\" is invalid");
   bool crear = !b.contains("create_user") || b["create_user"] != false;
   const std::string ip = Servicio::ipDe(req);
-  comprobarFrecuenciaDeCorreo(s, correo, ip);
-
   auto db = s.base().tomar();
-  datos::Transaccion t(*db);
-  const std::string instante = ahoraIso();
-  auto id = db->valor("SELECT id FROM cuentas WHERE correo = ? AND tipo = 'correo'", {correo});
-  std::string cuentaId;
-  if (id.is_string()) {
-    cuentaId = id.get<std::string>();
-  } else {
-    if (!crear) throw ErrorAuth(422, "otp_disabled", "Signups not allowed for otp");
-    if (!db->valor("SELECT id FROM cuentas WHERE correo = ?", {correo}).is_null())
-      throw ErrorAuth(400, "email_address_invalid", "Email address \"" + correo + "\" is invalid");
-    cuentaId = crearCuenta(*db, a, {.correo = correo, .tipo = "correo"}, instante);
-  }
-  std::string codigo = digitosAleatorios(6);
-  // Only the latest code is valid.
-  db->ejecutar("UPDATE codigos_un_uso SET usado_en = ? WHERE cuenta_id = ? AND tipo = 'correo' AND usado_en IS NULL",
-               {instante, cuentaId});
-  db->ejecutar("INSERT INTO codigos_un_uso (cuenta_id, tipo, token_hash, creado_en, vence_en) VALUES (?, 'correo', ?, ?, ?)",
-               {cuentaId, hashDeCodigo(correo, codigo), instante, sumarMinutos(instante, MINUTOS_CODIGO)});
-  entregar(s, *db,
-           {.para = correo,
-            .asunto = "Tu código para crear tu empresa en Tandara Morvik",
-            .texto = "Escribe este código en Tandara Morvik para confirmar tu correo y crear tu empresa: " + codigo +
-                     ". Vence en 30 minutos. Si no lo pediste, ignora este correo.",
-            .tipo = "codigo"});
-  t.confirmar();
-  anotarCorreo(s, correo, ip);
+  conCorreoContado(s, *db, correo, ip, [&] { enviarCodigo(s, *db, correo, crear); });
   responderAuth(res, 200, Json::object());
 }
 
@@ -322,7 +337,7 @@ void verificar(Servicio& s, const httplib::Request& req, httplib::Response& res)
     metodo = "otp";
     // The code did its job: a new request from this mailbox need not wait out the interval
     // (the hourly cap still counts it).
-    s.limites().olvidar("correo-intervalo:" + correo);
+    s.frecuencias().devolver(*db, {}, {"correo-intervalo:" + correo});
   } else {
     throw vencido;
   }
@@ -363,24 +378,18 @@ std::string codificarUrl(const std::string& t) {
   return r;
 }
 
-void pedirRecuperacion(Servicio& s, const httplib::Request& req, httplib::Response& res) {
+void enviarRecuperacion(Servicio& s, datos::Conexion& db, const httplib::Request& req, const std::string& correo) {
   const auto& a = s.ajustes();
-  Json b = cuerpoAuth(req);
-  std::string correo = nucleo::minusculas(nucleo::recortar(textoDe(b, "email")));
-  if (!correoConForma(correo)) throw ErrorAuth(400, "email_address_invalid", "Email address \"" + correo + "\" is invalid");
-  const std::string ip = Servicio::ipDe(req);
-  comprobarFrecuenciaDeCorreo(s, correo, ip);
-  auto db = s.base().tomar();
-  datos::Transaccion t(*db);
-  auto cuenta = db->valor(
+  datos::Transaccion t(db);
+  auto cuenta = db.valor(
       "SELECT id FROM cuentas WHERE correo = ? AND tipo = 'correo' AND correo_confirmado_en IS NOT NULL", {correo});
   if (cuenta.is_string() && !esDominioInvalido(a, correo)) {
     const std::string instante = ahoraIso();
     std::string token = tokenAleatorio(32);
-    db->ejecutar("UPDATE codigos_un_uso SET usado_en = ? WHERE cuenta_id = ? AND tipo = 'recuperacion' AND usado_en IS NULL",
-                 {instante, cuenta});
-    db->ejecutar("INSERT INTO codigos_un_uso (cuenta_id, tipo, token_hash, creado_en, vence_en) VALUES (?, 'recuperacion', ?, ?, ?)",
-                 {cuenta, nucleo::sha256Hex(token), instante, sumarMinutos(instante, MINUTOS_ENLACE)});
+    db.ejecutar("UPDATE codigos_un_uso SET usado_en = ? WHERE cuenta_id = ? AND tipo = 'recuperacion' AND usado_en IS NULL",
+                {instante, cuenta});
+    db.ejecutar("INSERT INTO codigos_un_uso (cuenta_id, tipo, token_hash, creado_en, vence_en) VALUES (?, 'recuperacion', ?, ?, ?)",
+                {cuenta, nucleo::sha256Hex(token), instante, sumarMinutos(instante, MINUTOS_ENLACE)});
     std::string regreso = req.get_param_value("redirect_to");
     std::string enlace;
     if (regresoPermitido(a, regreso)) {
@@ -389,7 +398,7 @@ void pedirRecuperacion(Servicio& s, const httplib::Request& req, httplib::Respon
       // A page the mail program can open wherever it is read (the desktop's own origin cannot).
       enlace = a.urlPublica() + "/auth/v1/recuperar?token_hash=" + token;
     }
-    entregar(s, *db,
+    entregar(s, db,
              {.para = correo,
               .asunto = "Cambia tu contraseña de Tandara Morvik",
               .texto = "Abre este enlace en el equipo donde usas Tandara Morvik para poner una contraseña nueva: " + enlace +
@@ -397,7 +406,17 @@ void pedirRecuperacion(Servicio& s, const httplib::Request& req, httplib::Respon
               .tipo = "recuperacion"});
   }
   t.confirmar();
-  anotarCorreo(s, correo, ip);  // counted whether or not the address has an account
+}
+
+void pedirRecuperacion(Servicio& s, const httplib::Request& req, httplib::Response& res) {
+  const auto& a = s.ajustes();
+  Json b = cuerpoAuth(req);
+  std::string correo = nucleo::minusculas(nucleo::recortar(textoDe(b, "email")));
+  if (!correoConForma(correo)) throw ErrorAuth(400, "email_address_invalid", "Email address \"" + correo + "\" is invalid");
+  const std::string ip = Servicio::ipDe(req);
+  auto db = s.base().tomar();
+  // Counted whether or not the address has an account.
+  conCorreoContado(s, *db, correo, ip, [&] { enviarRecuperacion(s, *db, req, correo); });
   responderAuth(res, 200, Json::object());
 }
 

@@ -9,6 +9,7 @@
 //   invitacion an invitation code: one person joins with it
 //   migraciones the schema: one instance applies the pending migrations
 //   demo     the demo business: one instance seeds it
+//   frecuencia a caller's counter (a sign-in address, an IP): one reservation counts at a time
 #include <string>
 
 namespace nube::datos {
@@ -25,6 +26,7 @@ inline std::string candadoDeTurno(const std::string& empresa, const std::string&
 }
 inline std::string candadoDeInvitacion(const std::string& codigo) { return "invitacion:" + codigo; }
 inline std::string candadoDeDemo() { return "demo"; }
+inline std::string candadoDeFrecuencia(const std::string& clave) { return "frecuencia:" + clave; }
 inline const std::string& candadoDeMigraciones() {
   static const std::string c = "migraciones";
   return c;

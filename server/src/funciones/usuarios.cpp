@@ -116,69 +116,93 @@ Json crearEmpresa(Servicio& s, const httplib::Request& req, const Json& b) {
 
 // ---- unirse
 
-Json unirse(Servicio& s, const httplib::Request& req, const Json& b) {
+// A wrong or used code: the one outcome that counts against the caller's IP.
+struct CodigoFallido : FalloDeFuncion {
+  using FalloDeFuncion::FalloDeFuncion;
+};
+
+Json unirseConCodigo(Servicio& s, datos::Conexion& db, const Json& b) {
   const auto& a = s.ajustes();
-  const std::string ip = Servicio::ipDe(req);
-  const std::string clave = "unirse-ip:" + ip;
-  if (s.limites().cuenta(clave, 900) >= 10) throw FalloDeFuncion(429, "Demasiados intentos. Espera unos minutos e inténtalo de nuevo.");
   std::string codigo = normalizarCodigoDeInvitacion(texto(b, "codigo"));
   std::string nombre = nombreValido(texto(b, "nombre"), NOMBRE_CORTO);
   std::string usuario = usuarioValido(texto(b, "usuario"));
   std::string contrasena = texto(b, "contrasena");
   contrasenaValida(contrasena);
 
-  auto db = s.base().tomar();
-  datos::Transaccion t(*db);
+  datos::Transaccion t(db);
   // Two people joining with one code on two instances: the second waits, then finds it used.
-  db->bloquear(datos::candadoDeInvitacion(codigo));
+  db.bloquear(datos::candadoDeInvitacion(codigo));
   const std::string instante = ahoraIso();
-  auto inv = db->una(
+  auto inv = db.una(
       "SELECT i.id, i.empresa_id, i.rol, i.vence_en, i.usado_en, i.usado_por, i.revocado_en, e.codigo AS empresa_codigo, "
       "e.estado AS estado_empresa FROM invitaciones i JOIN empresas e ON e.id = i.empresa_id WHERE i.codigo = ? "
       "ORDER BY (i.usado_en IS NULL AND i.revocado_en IS NULL) DESC, i.id DESC LIMIT 1",
       {codigo});
-  auto invalida = [&] {
-    s.limites().registrar(clave);
-    return FalloDeFuncion(400, "El código de invitación no es válido o ya venció. Pide uno nuevo al administrador.");
+  auto invalida = [] {
+    return CodigoFallido(400, "El código de invitación no es válido o ya venció. Pide uno nuevo al administrador.");
   };
   if (codigo.size() != 8 || !inv || !inv->nulo("revocado_en")) throw invalida();
   const std::string empresaId = inv->texto("empresa_id"), empresaCodigo = inv->texto("empresa_codigo");
   Json respuesta{{"empresa_codigo", empresaCodigo}, {"usuario", usuario}, {"empresa_id", empresaId}};
   if (!inv->nulo("usado_en")) {
     // The same person retrying after a lost answer: same user name and password.
-    auto cuenta = db->una("SELECT c.clave_hash, m.usuario FROM cuentas c JOIN miembros m ON m.user_id = c.id AND m.empresa_id = ? WHERE c.id = ?",
-                          {empresaId, inv->texto("usado_por")});
+    auto cuenta = db.una("SELECT c.clave_hash, m.usuario FROM cuentas c JOIN miembros m ON m.user_id = c.id AND m.empresa_id = ? WHERE c.id = ?",
+                         {empresaId, inv->texto("usado_por")});
     if (cuenta && cuenta->texto("usuario") == usuario &&
         verificarContrasena(cuenta->texto("clave_hash"), contrasenaComoLaEnviaElIngreso(contrasena)))
       return respuesta;
-    s.limites().registrar(clave);
-    throw FalloDeFuncion(400, "Ese código ya se usó. Pide uno nuevo al administrador.");
+    throw CodigoFallido(400, "Ese código ya se usó. Pide uno nuevo al administrador.");
   }
   if (inv->texto("vence_en") <= instante) throw invalida();
   if (inv->texto("estado_empresa") != "activa") throw FalloDeFuncion(400, "Esa empresa no está activa.");
-  if (db->valor("SELECT count(*) FROM miembros WHERE empresa_id = ? AND lower(usuario) = ?", {empresaId, usuario}).get<std::int64_t>())
+  if (db.valor("SELECT count(*) FROM miembros WHERE empresa_id = ? AND lower(usuario) = ?", {empresaId, usuario}).get<std::int64_t>())
     throw FalloDeFuncion(409, USUARIO_TOMADO);
   std::string correo = nucleo::correoDeAcceso(empresaCodigo, usuario);
-  if (!db->valor("SELECT id FROM cuentas WHERE correo = ?", {correo}).is_null()) throw FalloDeFuncion(409, USUARIO_TOMADO);
-  std::string cuentaId = crearCuenta(*db, a,
+  if (!db.valor("SELECT id FROM cuentas WHERE correo = ?", {correo}).is_null()) throw FalloDeFuncion(409, USUARIO_TOMADO);
+  std::string cuentaId = crearCuenta(db, a,
                                      {.correo = correo, .tipo = "codigo", .contrasena = contrasenaComoLaEnviaElIngreso(contrasena),
                                       .nombre = nombre, .confirmada = true},
                                      instante);
   std::string rol = inv->texto("rol");
   std::optional<std::vector<std::string>> permisos;
   if (rol == "cajero") permisos = permisosDeCajeroPorDefecto();
-  crearMiembro(*db, {.empresaId = empresaId, .userId = cuentaId, .usuario = usuario, .nombreCompleto = nombre, .rol = rol,
-                     .permisos = permisos, .creadoPor = cuentaId},
+  crearMiembro(db, {.empresaId = empresaId, .userId = cuentaId, .usuario = usuario, .nombreCompleto = nombre, .rol = rol,
+                    .permisos = permisos, .creadoPor = cuentaId},
                instante);
-  db->ejecutar("UPDATE invitaciones SET usado_en = ?, usado_por = ? WHERE id = ?", {instante, cuentaId, inv->entero("id")});
-  Contexto ctx = contextoDeCuenta(*db, cuentaId, std::nullopt);
-  auditar(*db, ctx, empresaId, instante,
+  db.ejecutar("UPDATE invitaciones SET usado_en = ?, usado_por = ? WHERE id = ?", {instante, cuentaId, inv->entero("id")});
+  Contexto ctx = contextoDeCuenta(db, cuentaId, std::nullopt);
+  auditar(db, ctx, empresaId, instante,
           {.entidad = "usuario", .entidadId = cuentaId, .accion = "crear",
            .despues = Json{{"usuario", usuario}, {"nombre_completo", nombre}, {"rol", rol},
                            {"permisos", permisos ? Json(*permisos) : Json()}, {"estado", "activo"}},
            .detalle = Json{{"via", "invitacion"}, {"invitacion_id", inv->entero("id")}}});
   t.confirmar();
   return respuesta;
+}
+
+// Ten counted attempts per IP in 15 minutes, on every instance together. The attempt is
+// counted first, so parallel guesses cannot all pass, and given back unless the code failed.
+Json unirse(Servicio& s, const httplib::Request& req, const Json& b) {
+  auto db = s.base().tomar();
+  auto intento = s.frecuencias().reservar(*db, {{"unirse-ip:" + Servicio::ipDe(req), 10, 900}});
+  if (!intento) throw FalloDeFuncion(429, "Demasiados intentos. Espera unos minutos e inténtalo de nuevo.");
+  auto devolver = [&] {
+    try {
+      s.frecuencias().devolver(*db, *intento);
+    } catch (const std::exception& e) {
+      std::cerr << "no se pudo devolver un intento de unirse: " << e.what() << std::endl;
+    }
+  };
+  try {
+    Json r = unirseConCodigo(s, *db, b);
+    devolver();
+    return r;
+  } catch (const CodigoFallido&) {
+    throw;
+  } catch (...) {
+    devolver();
+    throw;
+  }
 }
 
 // ---- crear (administrator)

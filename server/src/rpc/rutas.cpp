@@ -23,9 +23,9 @@ void anotarEquipoVisto(Servicio& s, datos::Conexion& db, const Contexto& ctx, co
   std::string empresa = cuerpo["p_empresa"].get<std::string>();
   if (!ctx.membresia(empresa)) return;
   const std::string clave = "visto:" + empresa + ":" + ctx.usuario->id + ":" + *ctx.equipo;
-  auto desde = s.limites().segundosDesdeElUltimo(clave);
+  auto desde = s.recientes().segundosDesdeElUltimo(clave);
   if (desde >= 0 && desde < 600) return;
-  s.limites().registrar(clave);
+  s.recientes().registrar(clave);
   try {
     db.ejecutar(
         "INSERT INTO equipos_miembro (empresa_id, user_id, equipo_id, visto_en) VALUES (?,?,?,?) "
