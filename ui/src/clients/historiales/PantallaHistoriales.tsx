@@ -19,6 +19,7 @@ import { HistorialCliente } from './HistorialCliente';
 import { HistorialConjunto } from './HistorialConjunto';
 import { clientesAExportar, exportarHistorial } from './exportar';
 import { cargarPagosRango, clavePagosRango, usePagosRango, useVistaConjunta } from './lecturas';
+import { textoDeAvance, type Avance } from '../../common/datos/paginas';
 import { useHistorialCreditos } from './creditos';
 import { DialogoCreditosCliente } from './DialogoCreditosCliente';
 import { DialogoMovimiento } from '../historial/DialogoMovimiento';
@@ -57,6 +58,7 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
   const valido = rangoValido(e);
   const consultas = useQueryClient();
   const [exportando, setExportando] = useState(false);
+  const [avance, setAvance] = useState<Avance | null>(null);
   const historial = useHistorialCreditos(empresa.id, miembro.rol === 'administrador');
   const cambios = useMemo(() => (historial.data ? nucleo.clasificarCreditos(historial.data, empresa.diaCobro, empresa.periodo) : []), [historial.data, empresa.diaCobro, empresa.periodo]);
   const prestamos = historial.data?.prestamos ?? null;
@@ -101,19 +103,22 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
       clasificacionId: e.clasificacionId,
     });
     setExportando(true);
+    setAvance(null);
     let registros;
     try {
       // One client's records, or every client's: those already read, else read now.
       const delCliente = solo ? lista[0]!.id : null;
       registros = await consultas.fetchQuery({
         queryKey: clavePagosRango(empresa.id, e.inicio, e.fin, delCliente),
-        queryFn: () => cargarPagosRango(empresa.id, e.inicio, e.fin, delCliente),
+        queryFn: () => cargarPagosRango(empresa.id, e.inicio, e.fin, delCliente, undefined, setAvance),
       });
     } catch (x) {
-      toast.error(x instanceof Error && x.message ? x.message : 'No se pudo generar el archivo Excel.');
+      // Nothing is saved: a workbook missing records would pass for a complete one.
+      toast.error(`No se generó el archivo Excel. ${x instanceof Error && x.message ? x.message : ''}`.trim());
       return;
     } finally {
       setExportando(false);
+      setAvance(null);
     }
     exportarHistorial({
       datos: { clientes: lista, pagos: registros, diaCobro: empresa.diaCobro, periodo: empresa.periodo, desde: e.inicio, hasta: e.fin, hoy },
@@ -182,6 +187,11 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
           </label>
         </div>
       </div>
+      {exportando && (
+        <p role="status" className="rounded-control bg-superficie-2 px-3 py-2 text-sm cifras">
+          {avance ? textoDeAvance(avance) : 'Leyendo registros…'} · Preparando Excel
+        </p>
+      )}
       {!valido && <Alerta texto="La fecha de inicio no puede ser mayor que la fecha final." />}
       <div className="flex flex-wrap items-center justify-between gap-2 rounded-control bg-superficie-2 px-3 py-2 text-sm">
         <span>{e.vistaTodos ? 'Vista conjunta · Excel exporta los clientes filtrados' : 'Vista individual'}</span>
