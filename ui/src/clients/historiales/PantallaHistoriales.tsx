@@ -189,7 +189,7 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
       </div>
       {exportando && (
         <p role="status" className="rounded-control bg-superficie-2 px-3 py-2 text-sm cifras">
-          {avance ? textoDeAvance(avance) : 'Leyendo registros…'} · Preparando Excel
+          {avance ? textoDeAvance(avance) : 'Leyendo registros…'}
         </p>
       )}
       {!valido && <Alerta texto="La fecha de inicio no puede ser mayor que la fecha final." />}
