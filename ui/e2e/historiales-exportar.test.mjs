@@ -105,12 +105,16 @@ describe('exportar historiales de varias páginas', { concurrency: false }, () =
         await ruta.continue();
       });
       const descarga = p.waitForEvent('download', { timeout: 60_000 });
-      await p.getByRole('button', { name: 'Excel' }).click();
       const avance = p.getByRole('status').filter({ hasText: /Leyendo registros… [\d,]+ de [\d,]+/ });
-      await avance.waitFor({ timeout: 15_000 });
-      assert.match(await avance.innerText(), new RegExp(`^Leyendo registros… 1,000 de ${total.toLocaleString('en-US')}`));
-      await capturar(p, `historiales-exportar-avance-${nombre}`);
-      soltar();
+      // The held pages go on whatever happens, so a failure here ends the test, not the file.
+      try {
+        await p.getByRole('button', { name: 'Excel' }).click();
+        await avance.waitFor({ timeout: 15_000 });
+        assert.match(await avance.innerText(), new RegExp(`^Leyendo registros… 1,000 de ${total.toLocaleString('en-US')}`));
+        await capturar(p, `historiales-exportar-avance-${nombre}`);
+      } finally {
+        soltar();
+      }
       const carpeta = mkdtempSync(join(tmpdir(), 'historiales-'));
       try {
         const archivo = join(carpeta, 'libro.xlsx');

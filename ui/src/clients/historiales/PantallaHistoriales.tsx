@@ -13,6 +13,7 @@ import { CargandoCentrado } from '../../common/ui/Girador';
 import { useSesion } from '../../session/sesion';
 import type { Membresia } from '../../session/tipos';
 import { useClasificaciones, useClientes } from '../api/consultas';
+import { AVISO_CLIENTES_INCOMPLETOS, listaDeClientesIncompleta } from '../api/lecturas';
 import { reglas } from '../reglas';
 import { estadoInicial, rangoValido, recordar, type EstadoHistoriales, type PedidoHistoriales } from './estado';
 import { HistorialCliente } from './HistorialCliente';
@@ -102,6 +103,11 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
       busqueda: e.busqueda,
       clasificacionId: e.clasificacionId,
     });
+    // A workbook of several clients from a cut list would leave clients out without a word.
+    if (!solo && listaDeClientesIncompleta(clientes.data)) {
+      toast.error(`No se generó el archivo Excel. ${AVISO_CLIENTES_INCOMPLETOS}`);
+      return;
+    }
     setExportando(true);
     setAvance(null);
     let registros;
@@ -190,6 +196,11 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
       {exportando && (
         <p role="status" className="rounded-control bg-superficie-2 px-3 py-2 text-sm cifras">
           {avance ? textoDeAvance(avance) : 'Leyendo registros…'}
+        </p>
+      )}
+      {listaDeClientesIncompleta(clientes.data) && (
+        <p role="note" className="rounded-control bg-aviso-suave px-3 py-2 text-sm text-aviso">
+          {AVISO_CLIENTES_INCOMPLETOS}
         </p>
       )}
       {!valido && <Alerta texto="La fecha de inicio no puede ser mayor que la fecha final." />}
