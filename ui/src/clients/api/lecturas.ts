@@ -14,6 +14,10 @@ export const COLUMNAS_LISTA =
   'id, nombre, estado_credito, saldo_actual, proxima_fecha, clasificacion_id, telefono, frecuencia_pago, fecha_inicio_credito, monto_inicial, cobros_pausados_hasta';
 export const COLUMNAS_MOVIMIENTOS = 'id, fecha, tipo, monto, naturaleza, afecta_caja, motivo, capturado_por';
 export const LIMITE_CLIENTES = 5000;
+// The list is cut at LIMITE_CLIENTES for memory; a full answer may have left clients out, and
+// the screens say so instead of passing it off as the whole business.
+export const listaDeClientesIncompleta = (clientes: readonly unknown[] | undefined) => (clientes?.length ?? 0) >= LIMITE_CLIENTES;
+export const AVISO_CLIENTES_INCOMPLETOS = `Se muestran los primeros ${new Intl.NumberFormat('es-MX').format(LIMITE_CLIENTES)} clientes por nombre: la lista está incompleta.`;
 
 export const CLIENTE_INEXISTENTE = 'El cliente ya no existe.';
 

@@ -13,12 +13,14 @@ import { CargandoCentrado } from '../../common/ui/Girador';
 import { useSesion } from '../../session/sesion';
 import type { Membresia } from '../../session/tipos';
 import { useClasificaciones, useClientes } from '../api/consultas';
+import { AVISO_CLIENTES_INCOMPLETOS, listaDeClientesIncompleta } from '../api/lecturas';
 import { reglas } from '../reglas';
 import { estadoInicial, rangoValido, recordar, type EstadoHistoriales, type PedidoHistoriales } from './estado';
 import { HistorialCliente } from './HistorialCliente';
 import { HistorialConjunto } from './HistorialConjunto';
 import { clientesAExportar, exportarHistorial } from './exportar';
 import { cargarPagosRango, clavePagosRango, usePagosRango, useVistaConjunta } from './lecturas';
+import { textoDeAvance, type Avance } from '../../common/datos/paginas';
 import { useHistorialCreditos } from './creditos';
 import { DialogoCreditosCliente } from './DialogoCreditosCliente';
 import { DialogoMovimiento } from '../historial/DialogoMovimiento';
@@ -57,6 +59,7 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
   const valido = rangoValido(e);
   const consultas = useQueryClient();
   const [exportando, setExportando] = useState(false);
+  const [avance, setAvance] = useState<Avance | null>(null);
   const historial = useHistorialCreditos(empresa.id, miembro.rol === 'administrador');
   const cambios = useMemo(() => (historial.data ? nucleo.clasificarCreditos(historial.data, empresa.diaCobro, empresa.periodo) : []), [historial.data, empresa.diaCobro, empresa.periodo]);
   const prestamos = historial.data?.prestamos ?? null;
@@ -100,20 +103,28 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
       busqueda: e.busqueda,
       clasificacionId: e.clasificacionId,
     });
+    // A workbook of several clients from a cut list would leave clients out without a word.
+    if (!solo && listaDeClientesIncompleta(clientes.data)) {
+      toast.error(`No se generó el archivo Excel. ${AVISO_CLIENTES_INCOMPLETOS}`);
+      return;
+    }
     setExportando(true);
+    setAvance(null);
     let registros;
     try {
       // One client's records, or every client's: those already read, else read now.
       const delCliente = solo ? lista[0]!.id : null;
       registros = await consultas.fetchQuery({
         queryKey: clavePagosRango(empresa.id, e.inicio, e.fin, delCliente),
-        queryFn: () => cargarPagosRango(empresa.id, e.inicio, e.fin, delCliente),
+        queryFn: () => cargarPagosRango(empresa.id, e.inicio, e.fin, delCliente, undefined, setAvance),
       });
     } catch (x) {
-      toast.error(x instanceof Error && x.message ? x.message : 'No se pudo generar el archivo Excel.');
+      // Nothing is saved: a workbook missing records would pass for a complete one.
+      toast.error(`No se generó el archivo Excel. ${x instanceof Error && x.message ? x.message : ''}`.trim());
       return;
     } finally {
       setExportando(false);
+      setAvance(null);
     }
     exportarHistorial({
       datos: { clientes: lista, pagos: registros, diaCobro: empresa.diaCobro, periodo: empresa.periodo, desde: e.inicio, hasta: e.fin, hoy },
@@ -182,6 +193,16 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
           </label>
         </div>
       </div>
+      {exportando && (
+        <p role="status" className="rounded-control bg-superficie-2 px-3 py-2 text-sm cifras">
+          {avance ? textoDeAvance(avance) : 'Leyendo registros…'}
+        </p>
+      )}
+      {listaDeClientesIncompleta(clientes.data) && (
+        <p role="note" className="rounded-control bg-aviso-suave px-3 py-2 text-sm text-aviso">
+          {AVISO_CLIENTES_INCOMPLETOS}
+        </p>
+      )}
       {!valido && <Alerta texto="La fecha de inicio no puede ser mayor que la fecha final." />}
       <div className="flex flex-wrap items-center justify-between gap-2 rounded-control bg-superficie-2 px-3 py-2 text-sm">
         <span>{e.vistaTodos ? 'Vista conjunta · Excel exporta los clientes filtrados' : 'Vista individual'}</span>

@@ -1,4 +1,4 @@
-// The range's records, read in pages of 1000 (at most 50 pages), with six days of margin on
+// The range's records, read page by page to the last one, with six days of margin on
 // each side so delivery payments recorded near the range are attributed correctly: of one
 // client for its calendar, of every client for an export. The joint view's page of cells is
 // built by the service from the same records (historiales_conjunto), so thousands of clients
@@ -7,48 +7,42 @@ import type { SupabaseClient } from '@supabase/supabase-js';
 import { keepPreviousData, useQuery } from '@tanstack/react-query';
 import { claves } from '../../common/datos/claves';
 import { llamar, partesDelError } from '../../common/datos/llamar';
+import { leerTodasLasPaginas, type Avance } from '../../common/datos/paginas';
 import { reglasDeDatos } from '../../common/datos/reglas';
 import { nucleo, type PagoHistorial, type VistaConjunta } from '../../common/nucleo';
 import { clienteNube } from '../../session/nube';
 
 const COLUMNAS =
   'id, cliente_id, fecha, fecha_recepcion, estado, monto_abonado, interes_cargado, mora_cargada, bajo_minimo, legado, capturado_por, capturado_en, corregido_por, corregido_en, motivo_correccion, abono_inicial, cubre_primer_cobro';
-const PAGINA = 1000;
-const PAGINAS = 50;
 const MENSAJE = 'No se pudo consultar el historial de pagos.';
 
+// Every record of the range, however many pages they take; `alAvanzar` hears each page.
 export async function cargarPagosRango(
   empresa: string,
   desde: string,
   hasta: string,
   delCliente: number | null = null,
   cliente: SupabaseClient = clienteNube(),
+  alAvanzar?: (a: Avance) => void,
 ): Promise<PagoHistorial[]> {
   const inicio = nucleo.sumarDias(desde, -6);
   const fin = nucleo.sumarDias(hasta, 6);
-  const todos: PagoHistorial[] = [];
-  for (let i = 0; i < PAGINAS; i++) {
-    let r;
-    try {
-      let consulta = cliente.from('pagos').select(COLUMNAS).eq('empresa_id', empresa);
+  const filas = await leerTodasLasPaginas(
+    (de, a, conTotal) => {
+      let consulta = cliente.from('pagos').select(COLUMNAS, conTotal ? { count: 'exact' } : undefined).eq('empresa_id', empresa);
       if (delCliente != null) consulta = consulta.eq('cliente_id', delCliente);
-      r = await consulta
+      return consulta
         .is('anulado_en', null)
         .gte('fecha', inicio)
         .lte('fecha', fin)
         .order('fecha', { ascending: true })
         .order('id', { ascending: true })
-        .range(i * PAGINA, (i + 1) * PAGINA - 1)
+        .range(de, a)
         .retry(false);
-    } catch (e) {
-      throw new Error(reglasDeDatos.traducirErrorCliente({ code: '', message: e instanceof Error ? e.message : '' }, MENSAJE));
-    }
-    if (r.error) throw new Error(reglasDeDatos.traducirErrorCliente(r.error, MENSAJE));
-    const filas = (r.data ?? []) as Record<string, unknown>[];
-    for (const f of filas) todos.push({ ...nucleo.registroPagoDeFila(f, []), clienteId: Number(f.cliente_id) });
-    if (filas.length < PAGINA) break;
-  }
-  return todos;
+    },
+    { mensaje: MENSAJE, alAvanzar },
+  );
+  return filas.map((f) => ({ ...nucleo.registroPagoDeFila(f, []), clienteId: Number(f.cliente_id) }));
 }
 
 export const clavePagosRango = (empresa: string, desde: string, hasta: string, delCliente: number | null) =>

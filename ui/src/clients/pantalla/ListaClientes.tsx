@@ -8,6 +8,7 @@ import { Alerta } from '../../common/ui/Alerta';
 import { Boton } from '../../common/ui/Boton';
 import { Girador } from '../../common/ui/Girador';
 import { useClientes } from '../api/consultas';
+import { AVISO_CLIENTES_INCOMPLETOS, listaDeClientesIncompleta } from '../api/lecturas';
 import { useListasEspeciales } from '../api/listas';
 import type { ClienteResumen } from '../api/tipos';
 import { reglas, type Tramo } from '../reglas';
@@ -106,6 +107,11 @@ export function ListaClientes({ empresa, elegido, puedeCrear, alCrear }: Props) 
             </button>
           ))}
         </div>
+        {listaDeClientesIncompleta(clientes.data) && (
+          <p role="note" className="rounded-control bg-aviso-suave px-3 py-2 text-xs text-aviso">
+            {AVISO_CLIENTES_INCOMPLETOS}
+          </p>
+        )}
         {especial && (listas.isError ? <Alerta texto={listas.error.message} /> : vista.resumen && <p className="text-xs text-texto-2 cifras">{vista.resumen}</p>)}
       </div>
       {clientes.isPending ? (
