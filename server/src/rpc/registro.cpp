@@ -198,22 +198,36 @@ void Llamada::auditar(const EntradaDeAuditoria& e) const { nube::auditar(db, con
 
 RegistroAntesDeLeer::RegistroAntesDeLeer(AntesDeLeer f) { antesDeLeer().push_back(std::move(f)); }
 
-Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const std::string& nombre,
-                           const Json& cuerpoOriginal, const Invocacion& como) {
+namespace {
+
+// Parameter matching as PostgREST does it: every key declared, every required one present.
+// The body is checked whole before any value is taken, so a refusal names all its keys; a
+// body given to keep is moved from (a restore's archive is tens of megabytes).
+Json emparejar(const Procedimiento& proc, const std::string& nombre, const Json& cuerpo, Json* mover,
+               const Invocacion& como) {
+  std::set<std::string> declarados;
+  for (const auto& prm : proc.parametros) declarados.insert(prm.nombre);
+  for (auto it = cuerpo.begin(); it != cuerpo.end(); ++it)
+    if (!declarados.count(it.key()) && como.soloDeclarados) noEncontrado(nombre, cuerpo);
+  for (const auto& prm : proc.parametros)
+    if (prm.requerido && !cuerpo.contains(prm.nombre)) noEncontrado(nombre, cuerpo);
+  Json parametros = Json::object();
+  if (mover) {
+    for (auto it = mover->begin(); it != mover->end(); ++it)
+      if (declarados.count(it.key())) parametros[it.key()] = std::move(it.value());
+  } else {
+    for (auto it = cuerpo.begin(); it != cuerpo.end(); ++it)
+      if (declarados.count(it.key())) parametros[it.key()] = it.value();
+  }
+  return parametros;
+}
+
+Json ejecutar(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const std::string& nombre,
+              const Json& cuerpoOriginal, Json* mover, const Invocacion& como) {
   const Procedimiento* proc = buscarProcedimiento(nombre);
   if (!cuerpoOriginal.is_object()) throw ErrorServicio(400, "PGRST102", "Empty or invalid json");
   if (!proc) noEncontrado(nombre, cuerpoOriginal);
-
-  // Parameter matching as PostgREST does it: every key declared, every required one present.
-  std::set<std::string> declarados;
-  for (const auto& prm : proc->parametros) declarados.insert(prm.nombre);
-  Json parametros = Json::object();
-  for (auto it = cuerpoOriginal.begin(); it != cuerpoOriginal.end(); ++it) {
-    if (declarados.count(it.key())) parametros[it.key()] = it.value();
-    else if (como.soloDeclarados) noEncontrado(nombre, cuerpoOriginal);
-  }
-  for (const auto& prm : proc->parametros)
-    if (prm.requerido && !cuerpoOriginal.contains(prm.nombre)) noEncontrado(nombre, cuerpoOriginal);
+  Json parametros = emparejar(*proc, nombre, cuerpoOriginal, mover, como);
 
   if (proc->requisito.clase != Requisito::Clase::publico && ctx.anonimo())
     throw ErrorServicio(401, "42501", "permission denied for function " + nombre);
@@ -259,6 +273,18 @@ Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajust
     guardarRespuesta(db, empresa, solicitud, nombre, huella, usuario, resultado, instante);
   t.confirmar();
   return resultado;
+}
+
+}  // namespace
+
+Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const std::string& nombre,
+                           const Json& cuerpo, const Invocacion& como) {
+  return ejecutar(db, ctx, ajustes, nombre, cuerpo, nullptr, como);
+}
+
+Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const std::string& nombre,
+                           Json&& cuerpo, const Invocacion& como) {
+  return ejecutar(db, ctx, ajustes, nombre, cuerpo, &cuerpo, como);
 }
 
 }  // namespace nube
