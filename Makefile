@@ -5,7 +5,7 @@ NATIVO := build/nativo
 WASM := build/wasm
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build nativo nucleo servicio interfaz test run bench clean
+.PHONY: all deps build nativo nucleo servicio interfaz test run bench clean windows
 
 all: build
 
@@ -34,6 +34,10 @@ nucleo:
 # The interface's build output, ui/dist (the host embeds it).
 interfaz: nucleo servicio
 	@if [ -f ui/package.json ]; then cd ui && npm run --silent build; fi
+
+# The Windows package (cross-built with mingw-w64): build/tandara-morvik-windows-VERSION.zip.
+windows: deps interfaz
+	@JOBS=$(JOBS) bash scripts/windows/paquete.sh
 
 test: build
 	@bash scripts/probar.sh

@@ -13,9 +13,9 @@ paquetes=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libcups2-dev cups cups-client cups-daemon
   xvfb x11-apps x11-utils imagemagick xdotool dbus-x11
-  chromium wrk
+  chromium wrk sqlite3
   python3 python3-openpyxl
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 zip dpkg-dev autoconf automake libtool
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 zip dpkg-dev autoconf automake libtool tcl
 )
 command -v node >/dev/null 2>&1 || paquetes+=(nodejs)
 command -v npm >/dev/null 2>&1 || paquetes+=(npm)

@@ -2,6 +2,8 @@
 # A throw-away PostgreSQL server for tests: a cluster made by initdb in a folder of its own,
 # listening only on a Unix socket in that folder (no TCP, no system service).
 #   postgres-temporal.sh iniciar CARPETA   starts it; clients use host=CARPETA user=tandara
+#   postgres-temporal.sh pausar CARPETA    stops the server, keeping its cluster
+#   postgres-temporal.sh reanudar CARPETA  starts it again
 #   postgres-temporal.sh detener CARPETA   stops it and removes the folder
 # PostgreSQL refuses to run as root: as root the server runs as the `postgres` user (made by
 # Debian's package), or `nobody` when that user is missing.
@@ -31,9 +33,21 @@ dueno() {
   fi
 }
 
+# Starts the server of an existing cluster (the same options every time). Durability is not
+# what a test checks: fsync off keeps thousands of commits fast. A benchmark compared with
+# SQLite's synchronous=FULL sets POSTGRES_DURADERO=1 (every commit on disk before the
+# answer, as there).
+arrancar() {
+  rapido="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+  [[ "${POSTGRES_DURADERO:-}" == 1 ]] && rapido=""
+  comoServidor "$bin/pg_ctl" -D "$carpeta/datos" -l "$carpeta/servidor.log" -w -t 60 start \
+    -o "-c listen_addresses='' -c unix_socket_directories='$carpeta' $rapido -c max_connections=400" \
+    >/dev/null || { cat "$carpeta/servidor.log" >&2; exit 1; }
+}
+
 accion=${1:-}
 carpeta=${2:-}
-[[ -n "$accion" && -n "$carpeta" ]] || { echo "Uso: $0 iniciar|detener CARPETA" >&2; exit 2; }
+[[ -n "$accion" && -n "$carpeta" ]] || { echo "Uso: $0 iniciar|pausar|reanudar|detener CARPETA" >&2; exit 2; }
 
 case "$accion" in
   iniciar)
@@ -44,10 +58,16 @@ case "$accion" in
     chmod 700 "$carpeta"
     comoServidor "$bin/initdb" -D "$carpeta/datos" -U tandara --auth=trust -E UTF8 --locale=C.UTF-8 \
       >"$carpeta/initdb.log" 2>&1 || { cat "$carpeta/initdb.log" >&2; exit 1; }
-    # Durability is not what a test checks: fsync off keeps thousands of commits fast.
-    comoServidor "$bin/pg_ctl" -D "$carpeta/datos" -l "$carpeta/servidor.log" -w -t 60 start \
-      -o "-c listen_addresses='' -c unix_socket_directories='$carpeta' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=400" \
-      >/dev/null || { cat "$carpeta/servidor.log" >&2; exit 1; }
+    arrancar
+    ;;
+  pausar)
+    # The server stops, its cluster stays (a database that goes away and comes back).
+    bin=$(binarios)
+    comoServidor "$bin/pg_ctl" -D "$carpeta/datos" -m fast -w stop >/dev/null
+    ;;
+  reanudar)
+    bin=$(binarios)
+    arrancar
     ;;
   detener)
     bin=$(binarios)
@@ -57,7 +77,7 @@ case "$accion" in
     rm -rf "$carpeta"
     ;;
   *)
-    echo "Uso: $0 iniciar|detener CARPETA" >&2
+    echo "Uso: $0 iniciar|pausar|reanudar|detener CARPETA" >&2
     exit 2
     ;;
 esac

@@ -97,6 +97,47 @@ TEST(Historial, LaVistaConjuntaUneLasFechasDeTodos) {
   EXPECT_EQ(cc.porCliente.at("2").porFecha.at("2026-01-18").monto, 400);
 }
 
+TEST(Historial, LaVistaDeUnaPaginaDaLasMismasCeldasQueElCalendarioDeTodos) {
+  // Three clients, the middle one off the page: its dates still count, its cells do not travel.
+  auto a = semanal();
+  auto b = semanal();
+  b.id = 2;
+  b.fechaInicioCredito = "2026-01-20";  // first collection Jan 25
+  auto c = semanal();
+  c.id = 3;
+  c.fechaInicioCredito = std::nullopt;
+  c.proximaFecha = "2026-02-08";  // outside the range: only its records count
+  auto abono = registro(5, "2026-01-27", "Pago", 300, 3);  // received Tuesday: attributed to Sunday Jan 25
+  abono.abonoInicial = true;
+  auto bajo = registro(6, "2026-01-18", "Pago", 100);
+  bajo.bajoMinimo = true;
+  bajo.corregidoEn = "2026-01-19T10:00:00Z";
+  const std::vector<PagoHistorial> pagos{registro(1, "2026-01-11", "Pago", 250), bajo, registro(2, "2026-01-25", "Falta", 0, 2),
+                                         registro(3, "2026-01-04", "Pago", 250, 2), abono};
+  const auto todo = calendarioConjunto({a, b, c}, pagos, 6, Periodo{}, "2026-01-10", "2026-02-01", "2026-01-30");
+  const auto vista = vistaConjunta({a, b, c}, pagos, 6, Periodo{}, "2026-01-10", "2026-02-01", "2026-01-30", {3, 1});
+  EXPECT_EQ(vista.fechas, todo.fechas);
+  EXPECT_EQ(vista.fechas, (std::vector<std::string>{"2026-01-11", "2026-01-18", "2026-01-25", "2026-02-01"}));
+  ASSERT_EQ(vista.filas.size(), 2u);  // in the order of the clients, not of the page
+  EXPECT_EQ(vista.filas[0].clienteId, 1);
+  EXPECT_EQ(vista.filas[1].clienteId, 3);
+  for (const auto& fila : vista.filas) {
+    const auto& cal = todo.porCliente.at(std::to_string(fila.clienteId));
+    ASSERT_EQ(fila.celdas.size(), cal.porFecha.size());
+    for (const auto& celda : fila.celdas) {
+      const auto& igual = cal.porFecha.at(celda.fecha);
+      EXPECT_EQ(celda.estado, igual.estado);
+      EXPECT_EQ(celda.texto, textoCeldaHistorial(igual, true));
+      EXPECT_EQ(celda.ayuda, ayudaCeldaHistorial(igual));
+      EXPECT_EQ(celda.pagoId, igual.pagoId);
+      EXPECT_EQ(celda.bajoMinimo, igual.bajoMinimo);
+    }
+  }
+  EXPECT_EQ(vista.filas[0].celdas[1].texto, "$100 *");
+  EXPECT_EQ(vista.filas[0].celdas[1].ayuda, "2026-01-18 · $100 · por ana · Bajo el mínimo · Corregido");
+  EXPECT_EQ(vista.filas[1].celdas[0].texto, "$300 · Entrega");
+}
+
 }  // namespace
 
 namespace {

@@ -1,6 +1,6 @@
 // What a client's history costs: a payment (prepare + register, as the collection dialog does)
-// and a client-file read (the four reads of the interface's file, sent together) for clients
-// with 10, 100 and 1,000 records, against a started tandara-nube on loopback. Writes the
+// and a client-file read (the four reads of the interface's file, sent together, and the
+// first page of clientes_expediente) for clients with 10, 100 and 1,000 records, against a started tandara-nube on loopback. Writes the
 // figures to docs/ledger-historia.md. BANCO_NUBE names another build of the service (to
 // measure an older one); BANCO_SIN_DOCS=1 only prints.
 import { writeFileSync } from 'node:fs';
@@ -98,18 +98,27 @@ try {
       ),
     ]);
 
+  // The first page of the paged read: the client, its credits, the latest 50 records and movements.
+  const PAGINA = 50;
+  const primeraPagina = (cliente) => rpc('clientes_expediente', { p_empresa: empresa, p_cliente: cliente, p_limite: PAGINA });
+
   const filas = [];
   for (const n of TAMANOS) {
     const clientes = [];
     for (let k = 0; k < CLIENTES; k++) clientes.push(await clienteCon(n));
     const pagos = [];
     const lecturas = [];
+    const paginas = [];
     for (const cliente of clientes) {
       for (let k = 0; k < LECTURAS; k++) {
         const t = performance.now();
         const [, , p] = await expediente(cliente);
         lecturas.push(performance.now() - t);
         if (p.length !== n) throw new Error(`el expediente trae ${p.length} registros, no ${n}`);
+        const t2 = performance.now();
+        const pg = await primeraPagina(cliente);
+        paginas.push(performance.now() - t2);
+        if (pg.pagos.length !== Math.min(n, PAGINA)) throw new Error(`la primera página trae ${pg.pagos.length} registros`);
       }
       const t = performance.now();
       const plan = await rpc('cobranza_preparar', { p_empresa: empresa, p_cliente: cliente, p_estado: 'Pago' });
@@ -119,13 +128,16 @@ try {
       });
       pagos.push(performance.now() - t);
     }
-    filas.push({ n, pago: mediana(pagos), lectura: mediana(lecturas) });
-    console.log(`cliente con ${n} registros: pago ${mediana(pagos).toFixed(2)} ms, expediente ${mediana(lecturas).toFixed(2)} ms`);
+    filas.push({ n, pago: mediana(pagos), lectura: mediana(lecturas), pagina: mediana(paginas) });
+    console.log(
+      `cliente con ${n} registros: pago ${mediana(pagos).toFixed(2)} ms, expediente ${mediana(lecturas).toFixed(2)} ms, primera página ${mediana(paginas).toFixed(2)} ms`,
+    );
   }
   const primera = filas[0];
+  const llena = filas.find((f) => f.n >= PAGINA);
   const ultima = filas[filas.length - 1];
   console.log(
-    `${ultima.n} frente a ${primera.n}: pago ×${(ultima.pago / primera.pago).toFixed(2)}, expediente ×${(ultima.lectura / primera.lectura).toFixed(2)}`,
+    `${ultima.n} frente a ${primera.n}: pago ×${(ultima.pago / primera.pago).toFixed(2)}, expediente ×${(ultima.lectura / primera.lectura).toFixed(2)}, primera página ×${(ultima.pagina / primera.pagina).toFixed(2)}`,
   );
   if (process.env.BANCO_SIN_DOCS !== '1') {
     const cpu = cpus()[0]?.model ?? 'desconocido';
@@ -134,17 +146,23 @@ try {
       `# Rendimiento del libro según la historia del cliente
 
 Lo que cuesta un cliente con mucha historia: un pago (\`cobranza_preparar\` y
-\`cobranza_registrar\`, como el diálogo de cobro) y la lectura de su expediente (las cuatro
-lecturas de la interfaz, enviadas juntas: cliente, créditos, registros con su reparto,
-movimientos), por HTTP en 127.0.0.1 contra \`tandara-nube\`. Cada cliente es semanal, con un
-pago en cada semana pasada. Mediana de ${CLIENTES} pagos (uno por cliente) y de
-${CLIENTES * LECTURAS} lecturas. Lo mide \`scripts/bancos.d/45-libro-historia.sh\` (\`make bench\`).
+\`cobranza_registrar\`, como el diálogo de cobro), la lectura de su expediente completo (las
+cuatro lecturas de tabla de la interfaz, enviadas juntas: cliente, créditos, registros con su
+reparto, movimientos) y la primera página de la lectura por páginas (\`clientes_expediente\`:
+cliente, créditos y los ${PAGINA} registros y movimientos más recientes), por HTTP en 127.0.0.1
+contra \`tandara-nube\`. Cada cliente es semanal, con un pago en cada semana pasada. Mediana de
+${CLIENTES} pagos (uno por cliente) y de ${CLIENTES * LECTURAS} lecturas de cada clase. Lo mide
+\`scripts/bancos.d/45-libro-historia.sh\` (\`make bench\`).
 
-| registros del cliente | pago (ms) | expediente (ms) |
-|---|---|---|
-${filas.map((f) => `| ${f.n} | ${f.pago.toFixed(2)} | ${f.lectura.toFixed(2)} |`).join('\n')}
+| registros del cliente | pago (ms) | expediente completo (ms) | primera página (ms) |
+|---|---|---|---|
+${filas.map((f) => `| ${f.n} | ${f.pago.toFixed(2)} | ${f.lectura.toFixed(2)} | ${f.pagina.toFixed(2)} |`).join('\n')}
 
-${ultima.n} frente a ${primera.n} registros: pago ×${(ultima.pago / primera.pago).toFixed(2)}, expediente ×${(ultima.lectura / primera.lectura).toFixed(2)}.
+${ultima.n} frente a ${primera.n} registros: pago ×${(ultima.pago / primera.pago).toFixed(2)}, expediente completo ×${(ultima.lectura / primera.lectura).toFixed(2)}, primera página ×${(ultima.pagina / primera.pagina).toFixed(2)}.${
+  llena && llena !== ultima
+    ? ` Con la página llena (${PAGINA} registros, desde ${llena.n}): ×${(ultima.pagina / llena.pagina).toFixed(2)} de ${llena.n} a ${ultima.n}.`
+    : ''
+}
 
 Máquina: ${cpus().length} × ${cpu}; node ${process.version}; ${new Date().toISOString().slice(0, 10)}.
 

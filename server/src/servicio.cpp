@@ -4,6 +4,7 @@
 
 #include "auth/jwt.hpp"
 #include "comun/cripto.hpp"
+#include "comun/secretos.hpp"
 #include "comun/tiempo.hpp"
 #include "correo/correo.hpp"
 #include "datos/migraciones.hpp"
@@ -12,8 +13,11 @@
 
 #include "comun/texto.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 namespace nube {
 
@@ -105,12 +109,7 @@ void barrerRestos(const std::filesystem::path& datos) {
 Servicio::Servicio(Ajustes ajustes) : ajustes_(std::move(ajustes)) {
   iniciarCripto();
   nucleo::fijarAjustesDeAcceso(ajustes_.dominio_acceso, ajustes_.sufijo_contrasena);
-  base_ = datos::Base::abrir(ajustes_.base, ajustes_.datos / "nube.db", ajustes_.hilos + 2);
-  {
-    auto db = base_->tomar();
-    datos::migrar(*db);
-    limpiar(*db);
-  }
+  abrirBase();
   barrerRestos(ajustes_.datos);
   correo_ = std::make_unique<Correo>(ajustes_);
 
@@ -121,6 +120,7 @@ Servicio::Servicio(Ajustes ajustes) : ajustes_(std::move(ajustes)) {
   limites.cuerpoMaximo = static_cast<std::size_t>(std::max(ajustes_.limite_cuerpo_bytes, ajustes_.limite_respaldo_bytes));
   limites.segundosCabeceras = static_cast<int>(ajustes_.espera_cabeceras_segundos);
   limites.segundosInactiva = static_cast<int>(ajustes_.espera_inactiva_segundos);
+  limites.proxiesConfiables = ajustes_.proxies_confiables;
   http_.fijarLimites(limites);
   http_.alIniciarHilo([this] { nucleo::fijarAjustesDeAcceso(ajustes_.dominio_acceso, ajustes_.sufijo_contrasena); });
   instalarCors();
@@ -134,6 +134,7 @@ Servicio::Servicio(Ajustes ajustes) : ajustes_(std::move(ajustes)) {
     return httplib::Server::HandlerResponse::Handled;
   }));
 
+  instalarSalud();
   instalarRutasRpc(*this);
   instalarRutasTablas(*this);
   instalarRutasAuth(*this);
@@ -143,6 +144,58 @@ Servicio::Servicio(Ajustes ajustes) : ajustes_(std::move(ajustes)) {
 }
 
 Servicio::~Servicio() { detener(); }
+
+// Opens the database and brings its schema up to date. A server engine still starting (or
+// briefly away) is waited for, with growing pauses, up to espera_base_segundos; each wait and
+// the outcome go to the log, which names the engine and never the password.
+void Servicio::abrirBase() {
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(ajustes_.espera_base_segundos);
+  const std::string donde = ajustes_.base.empty() ? (ajustes_.datos / "nube.db").string() : ajustes_.base;
+  for (int intento = 1;; ++intento) {
+    try {
+      base_ = datos::Base::abrir(ajustes_.base, ajustes_.datos / "nube.db", ajustes_.hilos + 2);
+      auto db = base_->tomar();
+      motor_ = db->motor() == datos::Motor::postgres ? "postgresql" : "sqlite";
+      const int aplicadas = datos::migrar(*db);
+      limpiar(*db);
+      std::cerr << "base de datos: " << motor_ << " " << sinContrasena(donde) << ", esquema "
+                << datos::versionDelEsquema(*db)
+                << (aplicadas ? " (" + std::to_string(aplicadas) + " migraciones aplicadas ahora)" : std::string())
+                << std::endl;
+      return;
+    } catch (const datos::ErrorDeConexion& e) {
+      base_.reset();
+      const auto ahora = std::chrono::steady_clock::now();
+      if (ahora >= limite)
+        throw std::runtime_error("La base de datos no respondió en " + std::to_string(ajustes_.espera_base_segundos) +
+                                 " s (" + sinContrasena(donde) + "): " + e.what());
+      std::cerr << "esperando la base de datos (intento " << intento << ", " << sinContrasena(donde) << "): " << e.what()
+                << std::endl;
+      auto pausa = std::chrono::milliseconds(std::min(5000, 250 * intento));
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pausa, limite - ahora));
+    }
+  }
+}
+
+// GET /salud, for the reverse proxy and the operator: 200 with the engine and the schema's
+// migration level while the database answers, 503 while it does not. No key needed: it tells
+// nothing about any business.
+void Servicio::instalarSalud() {
+  http_.Get("/salud", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Cache-Control", "no-store");
+    const int programa = datos::migraciones().empty() ? 0 : datos::migraciones().rbegin()->first;
+    try {
+      auto db = base_->tomar();
+      const int esquema = datos::versionDelEsquema(*db);
+      enviarJson(res, 200, Json{{"estado", "ok"}, {"motor", motor_}, {"esquema", esquema}, {"esquema_programa", programa}});
+    } catch (const std::exception& e) {
+      std::cerr << "salud: la base de datos no responde: " << e.what() << std::endl;
+      res.set_header("Retry-After", "5");
+      enviarJson(res, 503, Json{{"estado", "sin_base"}, {"motor", motor_}, {"esquema_programa", programa},
+                                {"mensaje", datos::SIN_CONEXION_CON_LA_BASE}});
+    }
+  });
+}
 
 void Servicio::instalarCors() {
   http_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {

@@ -57,11 +57,14 @@ class Servicio {
   static std::string ipDe(const httplib::Request& req);
 
  private:
+  void abrirBase();
+  void instalarSalud();
   void instalarCors();
   bool cuerpoAdmitido(const httplib::Request& req, httplib::Response& res);
   bool puedeRestaurar(const httplib::Request& req);
   Ajustes ajustes_;
   std::unique_ptr<datos::Base> base_;
+  std::string motor_;  // the engine's name, known once the database first answered
   std::unique_ptr<Correo> correo_;
   Limitador limites_;
   ServidorHttp http_;

@@ -1,57 +1,57 @@
 // Outgoing mail: the outbox folder without SMTP, and real SMTP through libcurl against a
 // small SMTP listener on loopback.
-// Fuera de Windows: its SMTP listener is written on POSIX sockets (sys/socket.h).
 #include "comun/cripto.hpp"
 #include "correo/correo.hpp"
 #include "ayuda.hpp"
+#include "comun/plataforma.hpp"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <thread>
 
 namespace {
 
 using nube::Json;
+namespace so = nube::plataforma;
 
 // Speaks just enough SMTP to accept one message and keep what the client sent.
 class ServidorSmtp {
  public:
   ServidorSmtp() {
-    escucha_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in dir{};
-    dir.sin_family = AF_INET;
-    dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(escucha_, reinterpret_cast<sockaddr*>(&dir), sizeof dir);
-    socklen_t largo = sizeof dir;
-    ::getsockname(escucha_, reinterpret_cast<sockaddr*>(&dir), &largo);
-    puerto = ntohs(dir.sin_port);
-    ::listen(escucha_, 1);
+    escucha_ = so::escuchar("127.0.0.1", 0, puerto);
     hilo_ = std::thread([this] { atender(); });
   }
   ~ServidorSmtp() {
-    ::shutdown(escucha_, SHUT_RDWR);
-    ::close(escucha_);
+    parar_ = true;
     hilo_.join();
+    so::cerrar(escucha_);
   }
   int puerto = 0;
   std::string recibido;
 
  private:
+  // The sockets are non-blocking: a short pause whenever nothing is there yet.
+  static void pausa() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
   void atender() {
-    int s = ::accept(escucha_, nullptr, nullptr);
+    std::string ip;
+    int suyo = 0;
+    int s = -1;
+    while (!parar_ && (s = so::aceptar(escucha_, ip, suyo)) < 0) pausa();
     if (s < 0) return;
-    auto decir = [&](const std::string& t) { ::send(s, t.data(), t.size(), 0); };
+    auto decir = [&](const std::string& t) { so::enviar(s, t.data(), t.size()); };
     decir("220 prueba ESMTP\r\n");
     std::string pendiente;
     bool enDatos = false;
     char buf[4096];
-    while (true) {
-      auto n = ::recv(s, buf, sizeof buf, 0);
+    while (!parar_) {
+      long n = so::recibir(s, buf, sizeof buf);
+      if (n == so::ESPERAR) {
+        pausa();
+        continue;
+      }
       if (n <= 0) break;
       pendiente.append(buf, static_cast<std::size_t>(n));
       if (enDatos) {
@@ -70,13 +70,14 @@ class ServidorSmtp {
         recibido += "> " + linea + "\n";
         if (linea.rfind("EHLO", 0) == 0 || linea.rfind("HELO", 0) == 0) decir("250 prueba\r\n");
         else if (linea == "DATA") { decir("354 adelante\r\n"); enDatos = true; }
-        else if (linea == "QUIT") { decir("221 adios\r\n"); ::close(s); return; }
+        else if (linea == "QUIT") { decir("221 adios\r\n"); so::cerrar(s); return; }
         else decir("250 ok\r\n");
       }
     }
-    ::close(s);
+    so::cerrar(s);
   }
-  int escucha_;
+  std::atomic<bool> parar_{false};
+  int escucha_ = -1;
   std::thread hilo_;
 };
 
@@ -89,14 +90,19 @@ TEST(Correo, SinSmtpCadaMensajeEsUnArchivoJsonEnLaBandeja) {
   std::vector<std::filesystem::path> archivos;
   for (const auto& e : std::filesystem::directory_iterator(carpeta / "correo")) archivos.push_back(e.path());
   ASSERT_EQ(archivos.size(), 1u);
-  std::ifstream in(archivos[0]);
-  auto j = Json::parse(in);
+  Json j;
+  {
+    std::ifstream in(archivos[0]);  // closed before the folder goes: Windows keeps open files
+    j = Json::parse(in);
+  }
   EXPECT_EQ(j["para"], "ana@ejemplo.mx");
   EXPECT_EQ(j["asunto"], "Asunto ñ");
   EXPECT_EQ(j["texto"], "Tu código: 123456");
   EXPECT_EQ(j["enviado_en"].get<std::string>().size(), 32u);
-  EXPECT_EQ(std::filesystem::status(archivos[0]).permissions() & std::filesystem::perms::others_read, std::filesystem::perms::none);
+  const bool privado = nube::plataforma::soloElDuenoPuedeLeer(archivos[0]);
   std::filesystem::remove_all(carpeta);
+  if (nube::plataforma::bajoWine()) GTEST_SKIP() << "Wine no guarda las ACL: el correo sólo del dueño se verifica en un Windows real";
+  EXPECT_TRUE(privado);
 }
 
 TEST(Correo, PorSmtpConAsuntoYCuerpoEnUtf8) {

@@ -1,17 +1,12 @@
 // Requests a careless or hostile client sends: each gets a clean 4xx with the platform's code,
 // no internal text, and nothing it asks for beyond what it may have.
-// Fuera de Windows: its raw requests go through POSIX sockets (sys/socket.h).
 #include "auth/jwt.hpp"
 #include "ayuda.hpp"
 #include "comun/cripto.hpp"
+#include "comun/plataforma.hpp"
 #include "tablas/centavos.hpp"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -22,21 +17,13 @@ using nube::Json;
 
 // The raw answer to raw bytes: for requests no well-behaved client library would send.
 std::string crudo(int puerto, const std::string& peticion) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in dir{};
-  dir.sin_family = AF_INET;
-  dir.sin_port = htons(static_cast<uint16_t>(puerto));
-  dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0) {
-    ::close(fd);
-    return "";
-  }
-  timeval espera{10, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &espera, sizeof espera);
-  ::send(fd, peticion.data(), peticion.size(), MSG_NOSIGNAL);
+  namespace so = nube::plataforma;
+  int fd = so::conectarLocal(puerto, 10);
+  if (fd < 0) return "";
+  so::enviar(fd, peticion.data(), peticion.size());
   std::string respuesta;
   char buf[4096];
-  for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) {
+  for (long n; (n = so::recibir(fd, buf, sizeof buf)) > 0;) {
     respuesta.append(buf, static_cast<std::size_t>(n));
     if (respuesta.find("\r\n\r\n") != std::string::npos) {
       auto largo = respuesta.find("Content-Length: ");
@@ -47,7 +34,7 @@ std::string crudo(int puerto, const std::string& peticion) {
       }
     }
   }
-  ::close(fd);
+  so::cerrar(fd);
   return respuesta;
 }
 

@@ -1,42 +1,26 @@
 // The HTTP server under many and misbehaving connections: idle and slow clients hold a socket,
 // never a worker; a full house answers 503; pipelined, continued and multipart requests work.
-// Fuera de Windows: its misbehaving clients are written on POSIX sockets (sys/socket.h).
 #include "ayuda.hpp"
+#include "comun/plataforma.hpp"
 #include "http/mensaje.hpp"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
 using nube::Json;
 
-int conectar(int puerto) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in dir{};
-  dir.sin_family = AF_INET;
-  dir.sin_port = htons(static_cast<uint16_t>(puerto));
-  dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  timeval espera{20, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &espera, sizeof espera);
-  return fd;
-}
+namespace so = nube::plataforma;
 
-void enviar(int fd, const std::string& t) { ::send(fd, t.data(), t.size(), MSG_NOSIGNAL); }
+int conectar(int puerto) { return so::conectarLocal(puerto, 20); }
+
+void enviar(int fd, const std::string& t) { so::enviar(fd, t.data(), t.size()); }
 
 // Everything the server sends until it closes (or the wait runs out).
 std::string hastaElCierre(int fd) {
   std::string r;
   char buf[4096];
-  for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) r.append(buf, static_cast<std::size_t>(n));
+  for (long n; (n = so::recibir(fd, buf, sizeof buf)) > 0;) r.append(buf, static_cast<std::size_t>(n));
   return r;
 }
 
@@ -76,7 +60,7 @@ TEST(ServidorHttp, ConexionesOciosasYLentasNoDejanSinAtenderAUnoNuevo) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 404);
   for (auto* grupo : {&abiertas, &lentas, &vivas})
-    for (int fd : *grupo) ::close(fd);
+    for (int fd : *grupo) so::cerrar(fd);
 }
 
 TEST(ServidorHttp, CabecerasQueNoTerminanSeCortanCon408) {
@@ -84,7 +68,7 @@ TEST(ServidorHttp, CabecerasQueNoTerminanSeCortanCon408) {
   int fd = conectar(s.puerto);
   enviar(fd, "GET /rest/v1/clientes HTTP/1.1\r\n");
   std::string r = hastaElCierre(fd);
-  ::close(fd);
+  so::cerrar(fd);
   EXPECT_EQ(r.rfind("HTTP/1.1 408", 0), 0u) << r;
 }
 
@@ -96,19 +80,19 @@ TEST(ServidorHttp, ConLaCasaLlenaUnoMasRecibe503) {
   enviar(abiertas.back(), peticion(s, "/rest/v1/rpc/no_existe", "Connection: close\r\n"));
   std::string quinta = hastaElCierre(abiertas.back());
   EXPECT_EQ(quinta.rfind("HTTP/1.1 405", 0), 0u) << quinta;
-  ::close(abiertas.back());
+  so::cerrar(abiertas.back());
   abiertas.pop_back();
   int otra = conectar(s.puerto);
   std::string r;
   for (int intento = 0; intento < 50 && r.empty(); ++intento) {
     int sexta = conectar(s.puerto);
     r = hastaElCierre(sexta);
-    ::close(sexta);
+    so::cerrar(sexta);
   }
   EXPECT_EQ(r.rfind("HTTP/1.1 503", 0), 0u) << r;
   EXPECT_NE(r.find("Retry-After"), std::string::npos);
-  ::close(otra);
-  for (int fd : abiertas) ::close(fd);
+  so::cerrar(otra);
+  for (int fd : abiertas) so::cerrar(fd);
 }
 
 TEST(ServidorHttp, PeticionesEncadenadasContinuadasYMultiparte) {
@@ -120,7 +104,7 @@ TEST(ServidorHttp, PeticionesEncadenadasContinuadasYMultiparte) {
   int fd = conectar(s.puerto);
   enviar(fd, peticion(s, "/rest/v1/rpc/uno") + peticion(s, "/rest/v1/rpc/dos", "Connection: close\r\n"));
   std::string dos = hastaElCierre(fd);
-  ::close(fd);
+  so::cerrar(fd);
   EXPECT_EQ(veces(dos, "HTTP/1.1 "), 2) << dos;
 
   // A client that waits for "100 Continue" before sending its body.
@@ -128,11 +112,11 @@ TEST(ServidorHttp, PeticionesEncadenadasContinuadasYMultiparte) {
   enviar(fd, "POST /rest/v1/rpc/no_existe HTTP/1.1\r\nHost: x\r\napikey: " + s.servicio->ajustes().clave_publica +
                  "\r\nContent-Type: application/json\r\nContent-Length: 2\r\nExpect: 100-continue\r\nConnection: close\r\n\r\n");
   char buf[64] = {};
-  ASSERT_GT(::recv(fd, buf, sizeof buf - 1, 0), 0);
+  ASSERT_GT(so::recibir(fd, buf, sizeof buf - 1), 0);
   EXPECT_EQ(std::string(buf).rfind("HTTP/1.1 100 Continue", 0), 0u) << buf;
   enviar(fd, "{}");
   EXPECT_NE(hastaElCierre(fd).find("404"), std::string::npos);
-  ::close(fd);
+  so::cerrar(fd);
 
   // A logo sent as a form, as browsers send files.
   const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(32, '\0');

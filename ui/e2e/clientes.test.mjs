@@ -1,8 +1,6 @@
 // The clients module end to end against the real service: the demo business's list, search by
 // name and by folio, the state filters with the special lists' summaries, and a client's file
 // with its tabs; wide and narrow windows, light and dark themes.
-import { execFileSync } from 'node:child_process';
-import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { abrirNavegador, capturar } from './navegador.mjs';
@@ -602,8 +600,7 @@ describe('clientes', { concurrency: false }, () => {
     await p.unroute('**/rest/v1/rpc/clientes_crear');
 
     // Meanwhile the administrator takes away the member's right to register clients.
-    const db = join(servicio.datos, 'nube.db');
-    execFileSync('sqlite3', [db, "UPDATE miembros SET permisos = '[\"cobranza_registrar\"]' WHERE usuario = 'cobrador'"]);
+    servicio.sql("UPDATE miembros SET permisos = '[\"cobranza_registrar\"]' WHERE usuario = 'cobrador'");
     await d.getByRole('button', { name: 'Reintentar' }).click();
     await d.getByText(/^No tienes permiso para: .+\.$/).waitFor();
     assert.equal(await d.getByRole('group', { name: 'Datos del cliente' }).getByLabel('Nombre completo').inputValue(), 'Sergio Sin Señal');

@@ -129,35 +129,57 @@ describe('panel de cobro', { concurrency: false }, () => {
     await contexto.close();
   });
 
-  test('un cobro que otro miembro ya registró se corrige desde «Corregir ese registro»', async () => {
-    const id = await api.clientePorCobrar('Zoila Corrige Panel');
-    const { contexto, p, errores } = await abrirPanel(navegador, servicio, sesion, id);
-    const registrar = p.getByRole('button', { name: 'Registrar pago' });
-    await registrar.waitFor();
-    // Another member records this client's payment while the panel shows it.
-    await api.cobrarComoOtro(id, 150);
-    await registrar.click();
-    const cobro = p.getByRole('dialog', { name: 'Registrar pago' });
-    await cobro.getByRole('alert').filter({ hasText: /^Cobro ya registrado para el cobro del / }).waitFor();
-    await cobro.getByRole('button', { name: 'Corregir ese registro' }).click();
+  // Another member records this client's payment or miss while the panel shows it; the cashier's
+  // own attempt is refused and goes straight to that record, which is then corrected.
+  for (const [tipo, corregir, esperado] of [
+    [
+      'Pago',
+      async (d) => {
+        await d.getByText('$150.00').first().waitFor();
+        await d.getByRole('button', { name: 'Cambiar monto' }).click();
+        const formulario = d.getByRole('region', { name: 'Cambiar monto del pago' });
+        await formulario.getByLabel('Monto del pago').fill('250');
+        return formulario;
+      },
+      { cobros: [['Pago', 250, 'cobranza']], saldo: 750 },
+    ],
+    [
+      'Falta',
+      async (d) => {
+        await d.getByRole('button', { name: 'Cambiar a Pago' }).click();
+        const formulario = d.getByRole('region', { name: 'Cambiar Falta a Pago' });
+        await formulario.getByLabel('Monto del pago').fill('250');
+        return formulario;
+      },
+      { cobros: [['Pago', 250, 'cobranza']], saldo: 750 },
+    ],
+  ]) {
+    test(`un${tipo === 'Falta' ? 'a falta' : ' pago'} que otro miembro ya registró se corrige desde «Corregir ese registro»`, async () => {
+      const id = await api.clientePorCobrar(`Zoila Corrige ${tipo}`);
+      const { contexto, p, errores } = await abrirPanel(navegador, servicio, sesion, id);
+      const registrar = p.getByRole('button', { name: `Registrar ${tipo.toLowerCase()}` });
+      await registrar.waitFor();
+      await api.cobrarComoOtro(id, 150, tipo);
+      await registrar.click();
+      const cobro = p.getByRole('dialog', { name: `Registrar ${tipo.toLowerCase()}` });
+      await cobro.getByRole('alert').filter({ hasText: /^Cobro ya registrado para el cobro del / }).waitFor();
+      await cobro.getByRole('button', { name: 'Corregir ese registro' }).click();
 
-    const d = p.getByRole('dialog', { name: 'Detalle del movimiento' });
-    await d.getByRole('region', { name: 'Resumen del movimiento' }).waitFor();
-    await d.getByText('$150.00').first().waitFor();
-    await d.getByRole('button', { name: 'Cambiar monto' }).click();
-    const formulario = d.getByRole('region', { name: 'Cambiar monto del pago' });
-    await formulario.getByLabel('Monto del pago').fill('250');
-    await formulario.getByLabel('Motivo obligatorio *').fill('Recibió 250, no 150');
-    const tick = formulario.getByRole('checkbox');
-    if (await tick.count()) await tick.check();
-    await formulario.getByRole('button', { name: 'Guardar corrección' }).click();
-    await d.waitFor({ state: 'detached' });
-    await p.getByTestId('saldo-panel').filter({ hasText: '$750.00' }).waitFor();
-    assert.deepEqual(await api.cobros(id), [['Pago', 250, 'cobranza']]);
-    assert.equal(await api.saldo(id), 750);
-    assert.deepEqual(errores, []);
-    await contexto.close();
-  });
+      const d = p.getByRole('dialog', { name: 'Detalle del movimiento' });
+      await d.getByRole('region', { name: 'Resumen del movimiento' }).waitFor();
+      const formulario = await corregir(d);
+      await formulario.getByLabel('Motivo obligatorio *').fill('Recibió 250');
+      const tick = formulario.getByRole('checkbox');
+      if (await tick.count()) await tick.check();
+      await formulario.getByRole('button', { name: 'Guardar corrección' }).click();
+      await d.waitFor({ state: 'detached' });
+      await p.getByTestId('saldo-panel').filter({ hasText: nucleo.formatoMoneda(esperado.saldo) }).waitFor();
+      assert.deepEqual(await api.cobros(id), esperado.cobros);
+      assert.equal(await api.saldo(id), esperado.saldo);
+      assert.deepEqual(errores, []);
+      await contexto.close();
+    });
+  }
 
   test('«Analizar cliente» abre el análisis de ese cliente', async () => {
     const id = await api.clientePorCobrar('Zoila Analiza Panel');

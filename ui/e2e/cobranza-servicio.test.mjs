@@ -50,6 +50,9 @@ describe('cobranza con el servicio caído', { concurrency: false }, () => {
     };
     await capturarSinServicio('Zoila Apagón Ana', 300);
     await aviso.filter({ hasText: '1 por subir.' }).waitFor();
+    // The panel keeps the service's balance and says what this PC still holds.
+    await p.getByTestId('por-subir').filter({ hasText: /^En este equipo, por subir: pago de \$300\.00 del cobro del \d+ \w+ \d{4}\.$/ }).waitFor();
+    assert.equal(await p.getByTestId('saldo-panel').innerText(), '$1,000.00');
     // The other client, from the list, with the panel it had already read.
     await p.getByRole('option', { name: /Zoila Apagón Beto/ }).click();
     await capturarSinServicio('Zoila Apagón Beto', 200);
@@ -70,6 +73,7 @@ describe('cobranza con el servicio caído', { concurrency: false }, () => {
     assert.equal(await api.saldo(ana), 700);
     assert.equal(await api.saldo(beto), 800);
     await p.getByTestId('saldo-panel').filter({ hasText: '$800.00' }).waitFor();
+    assert.equal(await p.getByTestId('por-subir').count(), 0);
     // A second upload finds nothing left to send.
     assert.equal(await p.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('tandara.cola.v1.')).map((k) => localStorage.getItem(k)).join()), '[]');
     assert.deepEqual(errores, []);

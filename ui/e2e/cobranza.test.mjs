@@ -3,90 +3,22 @@
 // payment captured offline that survives a reload and goes up exactly once.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
 import { abrirNavegador, capturar } from './navegador.mjs';
-import { iniciarServicio, raiz } from './servicio.mjs';
-
-const nucleo = await (await import(pathToFileURL(join(raiz, 'build', 'nucleo', 'nucleo.mjs')).href)).default();
-const ADMIN = { correo: 'admin@demo.example', contrasena: 'demo1234' };
+import { iniciarServicio } from './servicio.mjs';
+import { conectarApi, nucleo, sesionDelNavegador } from './cobranza-apoyo.mjs';
 
 let servicio;
 let navegador;
 let api;
 let empresa;
-let usuario;
-
-async function conectarApi() {
-  const base = { apikey: servicio.clave, 'content-type': 'application/json' };
-  const token = await fetch(`${servicio.url}/auth/v1/token?grant_type=password`, {
-    method: 'POST',
-    headers: base,
-    body: JSON.stringify({ email: ADMIN.correo, password: ADMIN.contrasena }),
-  }).then((r) => r.json());
-  assert.ok(token.access_token, JSON.stringify(token));
-  const cabeceras = { ...base, authorization: `Bearer ${token.access_token}` };
-  const leer = async (ruta) => {
-    const r = await fetch(`${servicio.url}/rest/v1/${ruta}`, { headers: cabeceras });
-    assert.equal(r.status, 200, await r.clone().text());
-    return r.json();
-  };
-  const llamar = async (procedimiento, argumentos) => {
-    const r = await fetch(`${servicio.url}/rest/v1/rpc/${procedimiento}`, { method: 'POST', headers: cabeceras, body: JSON.stringify(argumentos) });
-    const cuerpo = await r.json();
-    assert.equal(r.status, 200, JSON.stringify(cuerpo));
-    return cuerpo;
-  };
-  return { leer, llamar };
-}
 
 // A weekly client whose credit began eight days ago: one of its collection dates is due today.
-async function clientePorCobrar(nombre, capital = 1000) {
-  const [negocio] = await api.leer(`empresas?select=zona_horaria&id=eq.${empresa}`);
-  const hoy = new Intl.DateTimeFormat('en-CA', { timeZone: negocio.zona_horaria, year: 'numeric', month: '2-digit', day: '2-digit' }).format(new Date());
-  const alta = await api.llamar('clientes_crear', {
-    p_solicitud: crypto.randomUUID(),
-    p_empresa: empresa,
-    p_datos: { nombre, telefono: '5500000000' },
-    p_credito: {
-      fecha: nucleo.sumarDias(hoy, -8),
-      frecuencia_pago: 'Semanal',
-      capital,
-      interes_tipo: 'Sin interes',
-      interes_valor: 0,
-      interes_frecuencia: 'Semanal',
-      mora_tipo: 'Sin mora',
-      mora_valor: 0,
-      pago_minimo: 100,
-      plazo: null,
-      entrega: 'Efectivo',
-    },
-  });
-  return Number(alta.cliente_id);
-}
-
-async function saldo(id) {
-  const [c] = await api.leer(`clientes?select=saldo_actual&id=eq.${id}`);
-  return Number(c.saldo_actual);
-}
+const clientePorCobrar = (nombre, capital = 1000) => api.clientePorCobrar(nombre, { capital });
+const saldo = (id) => api.saldo(id);
 
 // One sign-in for the whole file (the service limits repeated password sign-ins); every test
 // opens its own context with that session.
 let sesion;
-
-async function iniciarSesion() {
-  const contexto = await navegador.newContext();
-  const p = await contexto.newPage();
-  await p.goto(servicio.url);
-  await p.getByRole('button', { name: 'Ya tengo cuenta' }).click();
-  await p.getByRole('tab', { name: 'Administrador' }).click();
-  await p.getByLabel('Correo electrónico').fill(ADMIN.correo);
-  await p.getByLabel('Contraseña', { exact: true }).fill(ADMIN.contrasena);
-  await p.getByRole('button', { name: 'Entrar' }).click();
-  await p.getByRole('navigation').first().waitFor();
-  sesion = await contexto.storageState();
-  await contexto.close();
-}
 
 async function nuevoContexto(opciones) {
   return navegador.newContext({ ...opciones, storageState: sesion });
@@ -100,9 +32,9 @@ async function entrar(p) {
 before(async () => {
   servicio = await iniciarServicio({ demo: true });
   navegador = await abrirNavegador();
-  api = await conectarApi();
-  [{ empresa_id: empresa, usuario }] = await api.leer('miembros?select=empresa_id,usuario&rol=eq.administrador');
-  await iniciarSesion();
+  api = await conectarApi(servicio);
+  empresa = api.empresa;
+  sesion = await sesionDelNavegador(navegador, servicio);
 });
 
 after(async () => {

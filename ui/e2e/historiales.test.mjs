@@ -137,6 +137,60 @@ print(json.dumps({"hojas": wb.sheetnames, "filas": [list(r) for r in ws.iter_row
     await contexto.close();
   });
 
+  test('abono al entregar, marcas de cambio de crédito y el estado que pide otra pantalla', async () => {
+    const token = await entrarDirecto(servicio, 'admin@demo.example', 'demo1234');
+    const h = { apikey: servicio.clave, authorization: `Bearer ${token}` };
+    const [{ empresa_id: empresa }] = await (await fetch(`${servicio.url}/rest/v1/miembros?select=empresa_id`, { headers: h })).json();
+    const hoy = new Date().toISOString().slice(0, 10);
+    const { cliente_id: id } = await procedimiento(servicio, token, 'clientes_crear_con_abono', {
+      p_solicitud: crypto.randomUUID(),
+      p_empresa: empresa,
+      p_datos: { nombre: 'Aurora Entrega', tiene_aval: false },
+      p_credito: {
+        fecha: hoy, frecuencia_pago: 'Semanal', capital: 1000, interes_tipo: 'Sin interes', interes_valor: 0,
+        interes_frecuencia: 'Semanal', mora_tipo: 'Sin mora', mora_valor: 0, pago_minimo: 0, plazo: null, entrega: 'Efectivo',
+      },
+      p_abono: { monto: 200, forma_pago: 'Efectivo', cubre_primer_cobro: false },
+    });
+    const { p, errores, contexto } = await entrar({ vista: ANCHA, ruta: `#/historiales/${id}` });
+    const detalle = p.getByRole('region', { name: 'Historial del cliente' });
+    await detalle.getByRole('heading', { name: 'Aurora Entrega' }).waitFor({ timeout: 15_000 });
+    // The delivery payment of this period, as in the client file, opening its record.
+    const abonos = detalle.getByRole('region', { name: 'Abono al entregar el crédito' });
+    await abonos.getByText('$200.00').waitFor();
+    await abonos.getByText('Incluido en el total de esta semana. No cubre automáticamente el próximo cobro.').waitFor();
+    await capturar(p, 'historiales-abono-entrega-ancho-claro');
+    await abonos.getByRole('button', { name: 'Ver abono' }).click();
+    const movimiento = p.getByRole('dialog', { name: 'Detalle del movimiento' });
+    await movimiento.getByText('Aurora Entrega').first().waitFor();
+    await movimiento.getByRole('button', { name: 'Cerrar' }).first().click();
+    await movimiento.waitFor({ state: 'detached' });
+
+    // In the joint view the new credit is marked in the period it was granted in.
+    await p.getByRole('searchbox', { name: 'Buscar cliente o folio' }).fill('Aurora Entrega');
+    await p.getByRole('button', { name: 'Ver todos' }).click();
+    const marca = p.getByRole('button', { name: /^Aurora Entrega · \d{4}-\d{2}-\d{2} · Crédito nuevo$/ });
+    await marca.waitFor({ timeout: 15_000 });
+    assert.match(await marca.getAttribute('title'), /^Crédito nuevo · Préstamo \d+ · Fecha real \d{4}-\d{2}-\d{2} · Periodo de cobro \d{4}-\d{2}-\d{2} · Activa$/);
+    await capturar(p, 'historiales-conjunta-marca-ancho-claro');
+    await marca.click();
+    const creditos = p.getByRole('dialog', { name: 'Créditos del cliente' });
+    await creditos.getByText('Crédito nuevo', { exact: true }).waitFor();
+    await p.keyboard.press('Escape');
+    await creditos.waitFor({ state: 'detached' });
+
+    // Another screen may ask for a state: it wins over the one remembered here.
+    await p.getByRole('combobox', { name: 'Estado' }).selectOption('Todos');
+    await p.evaluate(() => (location.hash = '#/'));
+    await p.getByRole('button', { name: /^En buró/ }).click();
+    await p.getByRole('button', { name: 'Vista individual' }).waitFor({ timeout: 15_000 });
+    assert.equal(await p.getByRole('combobox', { name: 'Estado' }).inputValue(), 'Buro');
+    // The rest of what was remembered stays: the search and the joint view.
+    assert.equal(await p.getByRole('searchbox', { name: 'Buscar cliente o folio' }).inputValue(), 'Aurora Entrega');
+    assert.deepEqual(errores, []);
+    await contexto.close();
+  });
+
   for (const [vista, tema, nombre] of [
     [ANCHA, 'dark', 'ancho-oscuro'],
     [ANGOSTA, 'light', 'angosto-claro'],

@@ -1,6 +1,7 @@
 #include "cobranza/panel.hpp"
 
 #include "cobranza/disponibilidad.hpp"
+#include "credito/cobros.hpp"
 #include "comun/texto.hpp"
 #include "dinero/moneda.hpp"
 
@@ -65,6 +66,17 @@ ResumenCobro resumenCobro(const PlanCobro& plan, std::string tipo, std::string m
   }
   if (plan.interes > 0) r.notaIntereses = "Intereses calculados hasta el " + plan.fecha_cargos + ".";
   return r;
+}
+
+std::optional<std::string> notaCapturasPorSubir(const std::vector<CapturaPendiente>& cola, long long clienteId) {
+  std::string partes;
+  for (const auto& c : cola) {
+    if (c.clienteId != clienteId) continue;
+    if (!partes.empty()) partes += "; ";
+    partes += (esPago(c.estado) ? "pago de " + formatoMoneda(c.monto) : std::string("falta")) + " del cobro del " + fechaCorta(c.fecha);
+  }
+  if (partes.empty()) return std::nullopt;
+  return "En este equipo, por subir: " + partes + ".";
 }
 
 }  // namespace nucleo

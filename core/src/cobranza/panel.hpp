@@ -1,6 +1,6 @@
 #pragma once
 // What the collection panel and its payment dialog say around the service's answers: the note
-// under the registration buttons, how a failed call is worded, which failures leave the outcome
+// under the registration buttons, what this PC still holds for the client, how a failed call is worded, which failures leave the outcome
 // unknown, the record a "Cobro ya registrado" refusal points at, and the dialog's summary lines.
 
 #include "cobranza/registros.hpp"
@@ -17,6 +17,11 @@ namespace nucleo {
 // The note under "Registrar pago" / "Registrar falta"; none when both are simply available.
 std::optional<std::string> notaBotonesCobro(const ClienteResumen& cliente, std::string hoy, std::optional<int> diaCobro,
                                             std::optional<Periodo> periodo, bool puedeRegistrar);
+
+// What the member's queue on this PC still holds for the client, oldest first ("En este equipo,
+// por subir: pago de $300.00 del cobro del 27 dic 2026."); none when nothing of it waits. The
+// balance above stays the service's: this only says why it does not count them yet.
+std::optional<std::string> notaCapturasPorSubir(const std::vector<CapturaPendiente>& cola, long long clienteId);
 
 // The text shown for a failed preparation or registration of a collection.
 std::string mensajeErrorCobro(std::string codigo, std::string mensaje);

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <regex>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace nucleo {
 namespace {
@@ -92,65 +94,80 @@ std::vector<PeriodoPausa> periodosDePausa(const ClienteResumen& cliente, const s
   return pausas;
 }
 
-CalendarioHistorial calendarioCliente(const ClienteResumen& cliente, const std::vector<PagoHistorial>& pagos,
-                                      int diaCobro, std::optional<Periodo> periodo, std::string desde, std::string hasta,
-                                      std::optional<std::vector<MovimientoCuenta>> movimientos, std::string hoy) {
+namespace {
+
+// The client's records grouped by attributed collection date, kept within the range.
+std::map<std::string, std::vector<const PagoHistorial*>> gruposDelRango(const std::vector<const PagoHistorial*>& pagos,
+                                                                       int diaCobro, const std::optional<Periodo>& periodo,
+                                                                       const std::string& desde, const std::string& hasta) {
+  std::map<std::string, std::vector<const PagoHistorial*>> grupos;
+  for (auto* p : pagos) {
+    std::string f = fechaDeCobroAtribuida(*p, diaCobro, periodo);
+    if (f < desde || f > hasta) continue;
+    grupos[std::move(f)].push_back(p);
+  }
+  return grupos;
+}
+
+// The cell of a date from its records (newest id first), or of a date without any.
+CeldaHistorial celdaDe(const std::string& f, std::vector<const PagoHistorial*>* grupo, bool pausada, bool programada) {
+  CeldaHistorial c;
+  c.fecha = f;
+  c.diaMes = std::stoi(f.substr(8, 2));
+  c.diaSemanaCorto = DIAS_CORTOS[diaSemana(f)];
+  if (!grupo) {
+    c.estado = pausada ? "PAUSA" : "SIN_REGISTRO";
+    return c;
+  }
+  std::sort(grupo->begin(), grupo->end(), [](auto* a, auto* b) { return a->id > b->id; });
+  const PagoHistorial* rep = nullptr;
+  const PagoHistorial* primeroQueCuenta = nullptr;
+  bool falta = false;
+  long long centavos = 0;
+  for (auto* r : *grupo) {
+    if (!estaAnulado(*r) && esPago(r->estado)) centavos += aCentavos(r->montoAbonado);
+    if (!cuentaComoCobro(*r)) continue;
+    if (!primeroQueCuenta) primeroQueCuenta = r;
+    if (!rep && esPago(r->estado)) rep = r;
+    if (esFalta(r->estado)) falta = true;
+  }
+  const bool pagado = rep != nullptr;
+  if (!rep) rep = primeroQueCuenta ? primeroQueCuenta : grupo->front();
+  c.estado = pagado ? "PAGO" : falta ? "FALTA" : primeroQueCuenta ? "SIN_REGISTRO" : pausada ? "PAUSA" : !programada ? "ABONO" : "SIN_REGISTRO";
+  c.monto = deCentavos(centavos);
+  c.legadoSinMonto = pagado && c.monto == 0 &&
+                     std::any_of(grupo->begin(), grupo->end(), [](auto* r) { return r->legado || r->estado == "Pagó"; });
+  for (auto* r : *grupo) {
+    if (esAbonoDeEntregaAparte(*r)) ++c.abonosEntrega;
+    if (r->bajoMinimo) c.bajoMinimo = true;
+    if (r->corregidoEn) c.corregido = true;
+  }
+  c.capturadoPor = rep->capturadoPor;
+  c.fechaRecepcion = rep->fechaRecepcion;
+  c.pagoId = rep->id;
+  return c;
+}
+
+CalendarioHistorial calendarioDe(const ClienteResumen& cliente, const std::vector<const PagoHistorial*>& pagos,
+                                 int diaCobro, const std::optional<Periodo>& periodo, const std::string& desde,
+                                 const std::string& hasta, const std::vector<MovimientoCuenta>& movimientos,
+                                 const std::string& hoy) {
   CalendarioHistorial cal;
   const auto programadas = fechasProgramadas(cliente, diaCobro, desde, hasta);
   const std::set<std::string> enPlan(programadas.begin(), programadas.end());
-  const auto pausas = periodosDePausa(cliente, movimientos.value_or(std::vector<MovimientoCuenta>{}), hoy);
-
-  std::map<std::string, std::vector<const PagoHistorial*>> grupos;
-  for (const auto& p : pagos) {
-    if (p.clienteId != cliente.id) continue;
-    const std::string f = fechaDeCobroAtribuida(p, diaCobro, periodo);
-    if (f < desde || f > hasta) continue;
-    grupos[f].push_back(&p);
-  }
+  const auto pausas = periodosDePausa(cliente, movimientos, hoy);
+  auto grupos = gruposDelRango(pagos, diaCobro, periodo, desde, hasta);
   std::set<std::string> fechas(programadas.begin(), programadas.end());
   for (const auto& [f, g] : grupos) fechas.insert(f);
 
   for (const auto& f : fechas) {
-    CeldaHistorial c;
-    c.fecha = f;
-    c.diaMes = std::stoi(f.substr(8, 2));
-    c.diaSemanaCorto = DIAS_CORTOS[diaSemana(f)];
-    const bool pausada = dentro(f, pausas);
     auto it = grupos.find(f);
-    if (it == grupos.end()) {
-      c.estado = pausada ? "PAUSA" : "SIN_REGISTRO";
-    } else {
-      auto grupo = it->second;
-      std::sort(grupo.begin(), grupo.end(), [](auto* a, auto* b) { return a->id > b->id; });
-      std::vector<const PagoHistorial*> cuentan;
-      for (auto* r : grupo)
-        if (cuentaComoCobro(*r)) cuentan.push_back(r);
-      const PagoHistorial* rep = nullptr;
-      for (auto* r : cuentan)
-        if (esPago(r->estado)) { rep = r; break; }
-      const bool pagado = rep != nullptr;
-      const bool falta = std::any_of(cuentan.begin(), cuentan.end(), [](auto* r) { return esFalta(r->estado); });
-      if (!rep) rep = cuentan.empty() ? grupo.front() : cuentan.front();
-      c.estado = pagado ? "PAGO" : falta ? "FALTA" : !cuentan.empty() ? "SIN_REGISTRO" : pausada ? "PAUSA" : !enPlan.count(f) ? "ABONO" : "SIN_REGISTRO";
-      std::vector<RegistroPago> registros;
-      for (auto* r : grupo) registros.push_back(*r);
-      c.monto = sumaPagada(registros);
-      c.legadoSinMonto = pagado && c.monto == 0 &&
-                         std::any_of(grupo.begin(), grupo.end(), [](auto* r) { return r->legado || r->estado == "Pagó"; });
-      for (auto* r : grupo) {
-        if (esAbonoDeEntregaAparte(*r)) ++c.abonosEntrega;
-        if (r->bajoMinimo) c.bajoMinimo = true;
-        if (r->corregidoEn) c.corregido = true;
-      }
-      c.capturadoPor = rep->capturadoPor;
-      c.fechaRecepcion = rep->fechaRecepcion;
-      c.pagoId = rep->id;
-    }
+    CeldaHistorial c = celdaDe(f, it == grupos.end() ? nullptr : &it->second, dentro(f, pausas), enPlan.count(f) > 0);
     if (c.estado == "PAGO") ++cal.pagos;
     else if (c.estado == "FALTA") ++cal.faltas;
     else if (c.estado == "PAUSA") ++cal.pausas;
     else if (c.estado == "SIN_REGISTRO") ++cal.sinRegistro;
-    cal.porFecha[f] = c;
+    cal.porFecha.emplace_hint(cal.porFecha.end(), f, std::move(c));
   }
   cal.cumplimiento = cal.pagos + cal.faltas > 0 ? redondear(cal.pagos * 100.0 / (cal.pagos + cal.faltas)) : 0;
   for (auto it = cal.porFecha.rbegin(); it != cal.porFecha.rend(); ++it) {
@@ -163,29 +180,91 @@ CalendarioHistorial calendarioCliente(const ClienteResumen& cliente, const std::
       m.titulo = std::string(MESES[m.mes - 1]) + " " + clave.substr(0, 4);
       cal.meses.push_back(m);
     }
-    cal.meses.back().celdas.insert(cal.meses.back().celdas.begin(), it->second);
+    cal.meses.back().celdas.push_back(it->second);
   }
+  for (auto& m : cal.meses) std::reverse(m.celdas.begin(), m.celdas.end());
   return cal;
+}
+
+// Each client's records, found once for all the clients instead of once per client.
+std::unordered_map<long long, std::vector<const PagoHistorial*>> porCliente(const std::vector<PagoHistorial>& pagos) {
+  std::unordered_map<long long, std::vector<const PagoHistorial*>> grupos;
+  for (const auto& p : pagos) grupos[p.clienteId].push_back(&p);
+  return grupos;
+}
+
+const std::vector<const PagoHistorial*> NINGUNO;
+
+}  // namespace
+
+CalendarioHistorial calendarioCliente(const ClienteResumen& cliente, const std::vector<PagoHistorial>& pagos,
+                                      int diaCobro, std::optional<Periodo> periodo, std::string desde, std::string hasta,
+                                      std::optional<std::vector<MovimientoCuenta>> movimientos, std::string hoy) {
+  std::vector<const PagoHistorial*> propios;
+  for (const auto& p : pagos)
+    if (p.clienteId == cliente.id) propios.push_back(&p);
+  return calendarioDe(cliente, propios, diaCobro, periodo, desde, hasta,
+                      movimientos.value_or(std::vector<MovimientoCuenta>{}), hoy);
 }
 
 CalendarioConjunto calendarioConjunto(const std::vector<ClienteResumen>& clientes, const std::vector<PagoHistorial>& pagos,
                                       int diaCobro, std::optional<Periodo> periodo, std::string desde, std::string hasta,
                                       std::string hoy) {
   CalendarioConjunto cc;
-  // One pass over the records, grouped by client, instead of one pass per client.
-  std::map<long long, std::vector<PagoHistorial>> porCliente;
-  for (const auto& p : pagos) porCliente[p.clienteId].push_back(p);
+  const auto grupos = porCliente(pagos);
   std::set<std::string> fechas;
-  static const std::vector<PagoHistorial> ninguno;
   for (const auto& c : clientes) {
-    auto it = porCliente.find(c.id);
-    auto cal = calendarioCliente(c, it == porCliente.end() ? ninguno : it->second, diaCobro, periodo, desde, hasta,
-                                 std::nullopt, hoy);
+    auto it = grupos.find(c.id);
+    auto cal = calendarioDe(c, it == grupos.end() ? NINGUNO : it->second, diaCobro, periodo, desde, hasta, {}, hoy);
     for (const auto& [f, celda] : cal.porFecha) fechas.insert(f);
     cc.porCliente[std::to_string(c.id)] = std::move(cal);
   }
   cc.fechas.assign(fechas.begin(), fechas.end());
   return cc;
+}
+
+VistaConjunta vistaConjunta(const std::vector<ClienteResumen>& clientes, const std::vector<PagoHistorial>& pagos,
+                            int diaCobro, std::optional<Periodo> periodo, std::string desde, std::string hasta,
+                            std::string hoy, const std::vector<long long>& pagina) {
+  VistaConjunta v;
+  if (desde > hasta) return v;
+  const auto grupos = porCliente(pagos);
+  const std::unordered_set<long long> enPagina(pagina.begin(), pagina.end());
+  // The union of dates as one flag per day of the range: thousands of clients share them.
+  const long primero = numeroDeDia(desde), ultimo = numeroDeDia(hasta);
+  std::vector<char> hay(static_cast<std::size_t>(ultimo - primero + 1), 0);
+  const auto marcar = [&](const std::string& f) {
+    if (f >= desde && f <= hasta) hay[static_cast<std::size_t>(numeroDeDia(f) - primero)] = 1;
+  };
+  for (const auto& c : clientes) {
+    auto it = grupos.find(c.id);
+    const auto& propios = it == grupos.end() ? NINGUNO : it->second;
+    if (!enPagina.count(c.id)) {
+      // Off the page only the dates count: those of the plan (as fechasProgramadas steps, in
+      // day numbers) and those of the records.
+      const auto inicio = c.fechaInicioCredito ? c.fechaInicioCredito : c.proximaFecha;
+      if (inicio && !inicio->empty()) {
+        const long paso = diasDelPeriodo(c.frecuenciaPago.empty() ? "Semanal" : c.frecuenciaPago);
+        long d = numeroDeDia(siguienteDiaDeCobro(*inicio, diaCobro));
+        for (int i = 0; i < MAXIMO_DE_PASOS && d <= ultimo; ++i, d += paso)
+          if (d >= primero) hay[static_cast<std::size_t>(d - primero)] = 1;
+      }
+      for (auto* p : propios) marcar(fechaDeCobroAtribuida(*p, diaCobro, periodo));
+      continue;
+    }
+    const auto cal = calendarioDe(c, propios, diaCobro, periodo, desde, hasta, {}, hoy);
+    FilaConjunta fila;
+    fila.clienteId = c.id;
+    for (const auto& [f, celda] : cal.porFecha) {
+      marcar(f);
+      fila.celdas.push_back({f, celda.estado, textoCeldaHistorial(celda, true), ayudaCeldaHistorial(celda),
+                             celda.bajoMinimo, celda.pagoId});
+    }
+    v.filas.push_back(std::move(fila));
+  }
+  for (std::size_t i = 0; i < hay.size(); ++i)
+    if (hay[i]) v.fechas.push_back(fechaDeNumero(primero + static_cast<long>(i)));
+  return v;
 }
 
 std::string montoRedondoHistorial(double monto) {

@@ -100,6 +100,32 @@ CalendarioConjunto calendarioConjunto(const std::vector<ClienteResumen>& cliente
                                       int diaCobro, std::optional<Periodo> periodo, std::string desde, std::string hasta,
                                       std::string hoy);
 
+// The joint view of one page of clients: every client counts toward the dates (the ordered
+// union of their calendars'), only the clients of `pagina` bring their cells, with the texts
+// the table shows. Cheaper than calendarioConjunto for many clients.
+struct CeldaConjunta {
+  std::string fecha;
+  std::string estado;
+  std::string texto;  // textoCeldaHistorial(celda, true)
+  std::string ayuda;  // ayudaCeldaHistorial(celda)
+  bool bajoMinimo = false;
+  std::optional<long long> pagoId;
+};
+NUCLEO_REGISTRO(CeldaConjunta, fecha, estado, texto, ayuda, bajoMinimo, pagoId)
+struct FilaConjunta {
+  long long clienteId = 0;
+  std::vector<CeldaConjunta> celdas;  // in date order
+};
+NUCLEO_REGISTRO(FilaConjunta, clienteId, celdas)
+struct VistaConjunta {
+  std::vector<std::string> fechas;
+  std::vector<FilaConjunta> filas;  // in the order of the clients given
+};
+NUCLEO_REGISTRO(VistaConjunta, fechas, filas)
+VistaConjunta vistaConjunta(const std::vector<ClienteResumen>& clientes, const std::vector<PagoHistorial>& pagos,
+                            int diaCobro, std::optional<Periodo> periodo, std::string desde, std::string hasta,
+                            std::string hoy, const std::vector<long long>& pagina);
+
 // The text of a cell ("$1,250", "Falta", "Pagó", "—", "$300 · Entrega"…); `conjunto` says
 // "Sin registro" for an empty cell and marks below-minimum ones with " *".
 std::string textoCeldaHistorial(const CeldaHistorial& celda, bool conjunto);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace nucleo {
 
@@ -50,14 +53,68 @@ std::vector<CambioDeCredito> clasificarCreditos(const HistorialCreditos& h, int 
   return cambios;
 }
 
-InicioDeCredito inicioDeCredito(const ClienteResumen& cliente, const std::vector<PrestamoHistorial>& creditos) {
-  std::vector<const PrestamoHistorial*> vigentes;
-  for (const auto& p : creditos)
-    if (p.clienteId == cliente.id && p.estado == CREDITO_ACTIVA && p.saldoPendiente > 0 && p.notas.value_or("") != NOTA_AJUSTE_DE_SALDO)
-      vigentes.push_back(&p);
+MarcasDeCredito marcasDeCredito(const std::vector<CambioDeCredito>& cambios, const std::vector<long long>& clientes,
+                                const std::vector<std::string>& fechas, std::string desde, std::string hasta) {
+  const std::unordered_set<long long> elegidos(clientes.begin(), clientes.end());
+  std::map<std::pair<long long, std::string>, std::vector<const CambioDeCredito*>> grupos;
+  std::set<std::string> todas(fechas.begin(), fechas.end());
+  for (const auto& c : cambios) {
+    if (!elegidos.count(c.clienteId) || c.fechaCobro < desde || c.fechaCobro > hasta) continue;
+    grupos[{c.clienteId, c.fechaCobro}].push_back(&c);
+    todas.insert(c.fechaCobro);
+  }
+  MarcasDeCredito m;
+  m.fechas.assign(todas.begin(), todas.end());
+  for (const auto& [clave, grupo] : grupos) {
+    MarcaDeCredito marca{clave.first, clave.second, {}, {}};
+    marca.texto = grupo.size() == 1 ? grupo.front()->tipo : std::to_string(grupo.size()) + " créditos";
+    bool cancelado = false;
+    for (auto* c : grupo) {
+      if (c->estado == CREDITO_CANCELADA) cancelado = true;
+      if (!marca.ayuda.empty()) marca.ayuda += "\n";
+      marca.ayuda += c->tipo + " · Préstamo " + std::to_string(c->prestamoId) + " · Fecha real " + c->fecha +
+                     " · Periodo de cobro " + c->fechaCobro + " · " + c->estado;
+      if (c->nota) marca.ayuda += " · " + *c->nota;
+    }
+    if (cancelado) marca.texto += " · Cancelado";
+    m.marcas.push_back(std::move(marca));
+  }
+  return m;
+}
+
+namespace {
+
+bool esVigente(const PrestamoHistorial& p) {
+  return p.estado == CREDITO_ACTIVA && p.saldoPendiente > 0 && p.notas.value_or("") != NOTA_AJUSTE_DE_SALDO;
+}
+
+InicioDeCredito inicioDe(const ClienteResumen& cliente, std::vector<const PrestamoHistorial*> vigentes) {
   std::stable_sort(vigentes.begin(), vigentes.end(), [](auto* a, auto* b) { return a->fecha < b->fecha; });
   if (vigentes.empty()) return {cliente.fechaInicioCredito, 0, "ficha"};
   return {vigentes.front()->fecha, static_cast<int>(vigentes.size()), "vigente"};
+}
+
+}  // namespace
+
+InicioDeCredito inicioDeCredito(const ClienteResumen& cliente, const std::vector<PrestamoHistorial>& creditos) {
+  std::vector<const PrestamoHistorial*> vigentes;
+  for (const auto& p : creditos)
+    if (p.clienteId == cliente.id && esVigente(p)) vigentes.push_back(&p);
+  return inicioDe(cliente, std::move(vigentes));
+}
+
+std::vector<InicioDeCredito> iniciosDeCredito(const std::vector<ClienteResumen>& clientes,
+                                              const std::vector<PrestamoHistorial>& creditos) {
+  std::unordered_map<long long, std::vector<const PrestamoHistorial*>> porCliente;
+  for (const auto& p : creditos)
+    if (esVigente(p)) porCliente[p.clienteId].push_back(&p);
+  std::vector<InicioDeCredito> r;
+  r.reserve(clientes.size());
+  for (const auto& c : clientes) {
+    auto it = porCliente.find(c.id);
+    r.push_back(inicioDe(c, it == porCliente.end() ? std::vector<const PrestamoHistorial*>{} : it->second));
+  }
+  return r;
 }
 
 }  // namespace nucleo

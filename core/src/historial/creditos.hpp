@@ -56,6 +56,24 @@ NUCLEO_REGISTRO(CambioDeCredito, prestamoId, clienteId, fecha, fechaCobro, tipo,
 std::vector<CambioDeCredito> clasificarCreditos(const HistorialCreditos& historial, int diaCobro,
                                                 std::optional<Periodo> periodo);
 
+// The small marks of the joint view: the credit changes of one client granted in the period
+// of one collection date of the range, and the range's dates with those of the marks added.
+struct MarcaDeCredito {
+  long long clienteId = 0;
+  std::string fecha;  // the column: the changes' fechaCobro
+  std::string texto;  // the type, or "N créditos"; " · Cancelado" when one was cancelled
+  std::string ayuda;  // one line per change
+};
+NUCLEO_REGISTRO(MarcaDeCredito, clienteId, fecha, texto, ayuda)
+struct MarcasDeCredito {
+  std::vector<std::string> fechas;
+  std::vector<MarcaDeCredito> marcas;  // by client, then date
+};
+NUCLEO_REGISTRO(MarcasDeCredito, fechas, marcas)
+// Only the changes of `clientes` whose fechaCobro lies in [desde, hasta].
+MarcasDeCredito marcasDeCredito(const std::vector<CambioDeCredito>& cambios, const std::vector<long long>& clientes,
+                                const std::vector<std::string>& fechas, std::string desde, std::string hasta);
+
 struct InicioDeCredito {
   std::optional<std::string> inicio;
   int vigentes = 0;
@@ -63,5 +81,8 @@ struct InicioDeCredito {
 };
 NUCLEO_REGISTRO(InicioDeCredito, inicio, vigentes, origen)
 InicioDeCredito inicioDeCredito(const ClienteResumen& cliente, const std::vector<PrestamoHistorial>& creditos);
+// inicioDeCredito of each client, in their order, with the credits crossed once.
+std::vector<InicioDeCredito> iniciosDeCredito(const std::vector<ClienteResumen>& clientes,
+                                              const std::vector<PrestamoHistorial>& creditos);
 
 }  // namespace nucleo

@@ -40,6 +40,11 @@ void conErroresAlmacen(httplib::Response& res, const std::function<void()>& cuer
     Json j{{"statusCode", e.estado}, {"error", e.error}, {"message", e.mensaje}};
     if (!e.codigo.empty()) j["code"] = e.codigo;
     enviarJson(res, e.http, j, "application/json");
+  } catch (const datos::ErrorDeConexion& e) {
+    std::cerr << "base de datos inalcanzable: " << e.what() << std::endl;
+    res.set_header("Retry-After", "5");
+    enviarJson(res, 503, Json{{"statusCode", "503"}, {"error", "unavailable"}, {"message", datos::SIN_CONEXION_CON_LA_BASE}},
+               "application/json");
   } catch (const std::exception& e) {
     std::cerr << "error interno en el almacén: " << e.what() << std::endl;
     enviarJson(res, 500, Json{{"statusCode", "500"}, {"error", "internal"}, {"message", ""}}, "application/json");

@@ -48,6 +48,12 @@ void conErroresAuth(httplib::Response& res, const std::function<void()>& cuerpo)
     j["message"] = e.mensaje;
     res.set_header("x-sb-error-code", e.codigo);
     responderAuth(res, e.estado, j);
+  } catch (const datos::ErrorDeConexion& e) {
+    std::cerr << "base de datos inalcanzable: " << e.what() << std::endl;
+    res.set_header("Retry-After", "5");
+    res.set_header("x-sb-error-code", "unexpected_failure");
+    responderAuth(res, 503, Json{{"code", "unexpected_failure"}, {"error_code", "unexpected_failure"},
+                                 {"msg", datos::SIN_CONEXION_CON_LA_BASE}, {"message", datos::SIN_CONEXION_CON_LA_BASE}});
   } catch (const std::exception& e) {
     std::cerr << "error interno en auth: " << e.what() << std::endl;
     res.set_header("x-sb-error-code", "unexpected_failure");
@@ -187,11 +193,11 @@ void renovar(Servicio& s, const httplib::Request& req, httplib::Response& res) {
     t.confirmar();
     throw noEncontrado();
   }
-  if (!f->nulo("usado_en")) {
-    // Two racing refreshes, or a lost answer, are forgiven for a few seconds and get the
-    // session's current token again (never a second chain); a later reuse means the token
-    // leaked, and the whole session ends.
-    if (leerInstante(f->texto("usado_en")) + std::chrono::seconds(a.gracia_renovacion_segundos) < Reloj::now()) {
+  // Two racing refreshes, or a lost answer, are forgiven for a few seconds and get the
+  // session's current token again (never a second chain); a later reuse means the token
+  // leaked, and the whole session ends.
+  auto yaUsado = [&](const std::string& usadoEn) {
+    if (leerInstante(usadoEn) + std::chrono::seconds(a.gracia_renovacion_segundos) < Reloj::now()) {
       db->ejecutar("UPDATE sesiones SET terminado_en = ? WHERE id = ?", {ahora, sesion});
       t.confirmar();
       throw ErrorAuth(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used");
@@ -215,9 +221,13 @@ void renovar(Servicio& s, const httplib::Request& req, httplib::Response& res) {
     Json respuesta = renovarSesion(*db, a, sesion, ultimoId, tokenHijo(a, actual));
     t.confirmar();
     responderAuth(res, 200, respuesta);
-    return;
-  }
-  db->ejecutar("UPDATE tokens_renovacion SET usado_en = ? WHERE id = ?", {ahora, f->entero("id")});
+  };
+  if (!f->nulo("usado_en")) return yaUsado(f->texto("usado_en"));
+  // Only one refresh marks the token: one racing it on another instance waits for this row,
+  // finds it used and takes the reuse path above.
+  if (db->ejecutar("UPDATE tokens_renovacion SET usado_en = ? WHERE id = ? AND usado_en IS NULL",
+                   {ahora, f->entero("id")}) == 0)
+    return yaUsado(db->valor("SELECT usado_en FROM tokens_renovacion WHERE id = ?", {f->entero("id")}).get<std::string>());
   Json respuesta = renovarSesion(*db, a, sesion, f->entero("id"), tokenHijo(a, token));
   t.confirmar();
   responderAuth(res, 200, respuesta);

@@ -8,6 +8,7 @@
 #include "tablas/sql.hpp"
 
 #include <algorithm>
+#include <map>
 
 namespace clientes {
 namespace {
@@ -91,8 +92,12 @@ void pagina(const nube::Llamada& ll, Json& respuesta, const Lista& l, long long 
     std::vector<std::string> lista;
     for (const auto& f : ids) lista.push_back(std::to_string(f.entero("id")));
     plan.filtros.push_back(condicion("id", "in", std::move(lista)));
-    plan.orden = nube::leerOrden("fecha.desc,id.desc");
-    filas = leerFilas(ll, plan);
+    // No order in the read: with one, the engine would walk the client's whole history in
+    // date order instead of looking each id up. The page keeps the ids' order.
+    std::map<long long, Json> porId;
+    for (auto& f : leerFilas(ll, plan)) porId.emplace(f.value("id", 0LL), std::move(f));
+    for (const auto& f : ids)
+      if (auto it = porId.find(f.entero("id")); it != porId.end()) filas.push_back(std::move(it->second));
   }
   respuesta[l.clave] = std::move(filas);
   respuesta[std::string(l.clave) + "_antes"] =

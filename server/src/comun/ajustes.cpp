@@ -103,6 +103,9 @@ const std::vector<Campo>& campos() {
       campo("smtp_usuario", &Ajustes::smtp_usuario, "usuario SMTP"),
       campo("smtp_contrasena", &Ajustes::smtp_contrasena, "contraseña SMTP"),
       campo("correo_remitente", &Ajustes::correo_remitente, "remitente de los correos"),
+      campo("cierres_cada_segundos", &Ajustes::cierres_cada_segundos, "cada cuántos segundos el temporizador cierra los periodos vencidos (60)"),
+      campo("espera_base_segundos", &Ajustes::espera_base_segundos, "al arrancar, cuánto esperar a que la base de datos responda (60)"),
+      campo("proxies_confiables", &Ajustes::proxies_confiables, "direcciones de los proxies inversos cuyo X-Forwarded-For se cree, separadas por comas (ninguna)"),
       campo("zona_horaria_por_omision", &Ajustes::zona_horaria_por_omision, "zona de las empresas nuevas (America/Mexico_City)"),
       campo("demo", &Ajustes::demo, "sembrar la empresa de demostración demo (no; sí en el modo integrado)"),
       campo("demo_correo", &Ajustes::demo_correo, "correo del administrador de demostración (admin@demo.example)"),
@@ -141,6 +144,9 @@ Ajustes cargarAjustes(const std::filesystem::path& datos, const std::map<std::st
   a.sufijo_contrasena = nucleo::SUFIJO_DE_CONTRASENA_POR_OMISION;
 
   const auto archivo = datos / "ajustes.json";
+  // Instances sharing one data folder start together: one at a time reads the file and
+  // generates the missing secrets, so all of them sign with the same ones.
+  plataforma::CandadoDeArchivo candado(datos / ".ajustes.candado");
   Json enArchivo = Json::object();
   if (std::filesystem::exists(archivo)) {
     std::ifstream in(archivo);
@@ -173,6 +179,8 @@ Ajustes cargarAjustes(const std::filesystem::path& datos, const std::map<std::st
 
   if (a.sufijo_contrasena.size() != 4) throw std::runtime_error("sufijo_contrasena debe tener 4 caracteres");
   if (a.hilos < 1) a.hilos = 1;
+  if (a.cierres_cada_segundos < 1) a.cierres_cada_segundos = 1;
+  if (a.espera_base_segundos < 0) a.espera_base_segundos = 0;
   return a;
 }
 

@@ -57,6 +57,10 @@ struct Ajustes {
   std::string smtp_contrasena;
   std::string correo_remitente = "Tandara Morvik <no-responder@localhost>";
 
+  std::int64_t cierres_cada_segundos = 60;  // the period-close timer's interval
+  std::int64_t espera_base_segundos = 60;   // at start, how long to wait for the database
+  std::vector<std::string> proxies_confiables;  // addresses whose X-Forwarded-For is believed
+
   std::string zona_horaria_por_omision = "America/Mexico_City";
   bool demo = false;
   std::string demo_correo = "admin@demo.example";

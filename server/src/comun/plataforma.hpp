@@ -29,6 +29,19 @@ bool soloElDuenoPuedeLeer(const std::filesystem::path& ruta);
 // ones made from the Unix mode): what only a real Windows can verify says so.
 bool bajoWine();
 
+// An exclusive lock on a file (created if missing) held until destruction, shared by every
+// process on this machine: flock on POSIX, LockFileEx on Windows. Waits for the lock.
+class CandadoDeArchivo {
+ public:
+  explicit CandadoDeArchivo(const std::filesystem::path& archivo);
+  ~CandadoDeArchivo();
+  CandadoDeArchivo(const CandadoDeArchivo&) = delete;
+  CandadoDeArchivo& operator=(const CandadoDeArchivo&) = delete;
+
+ private:
+  std::intptr_t manija_ = -1;
+};
+
 // The request to end the program (SIGINT/SIGTERM; Ctrl+C, closing the console or the session
 // on Windows). prepararAvisoDeFin runs first in main, before any thread exists; then
 // esperarAvisoDeFin answers whether the request came within the wait. finTerminado tells a
@@ -50,6 +63,9 @@ Zocalo aceptar(Zocalo escucha, std::string& ip, int& puerto);
 inline constexpr long ESPERAR = -1;  // nothing now, try when the poller says so
 inline constexpr long FALLO = -2;    // the connection is broken
 long recibir(Zocalo z, char* datos, std::size_t largo);
+// A blocking client connection to 127.0.0.1:puerto whose reads give up (ESPERAR) after the
+// given seconds; -1 when it cannot connect. For tools and tests that speak raw HTTP.
+Zocalo conectarLocal(int puerto, int segundosDeEspera);
 long enviar(Zocalo z, const char* datos, std::size_t largo);
 void cerrarEscritura(Zocalo z);
 void cerrar(Zocalo z);

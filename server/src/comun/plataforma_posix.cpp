@@ -9,6 +9,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/epoll.h>
+#include <sys/file.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -144,6 +145,22 @@ long enviar(Zocalo z, const char* datos, std::size_t largo) {
   }
 }
 
+Zocalo conectarLocal(int puerto, int segundosDeEspera) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_in dir{};
+  dir.sin_family = AF_INET;
+  dir.sin_port = htons(static_cast<uint16_t>(puerto));
+  dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  timeval espera{segundosDeEspera, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &espera, sizeof espera);
+  return fd;
+}
+
 void cerrarEscritura(Zocalo z) { ::shutdown(z, SHUT_WR); }
 void cerrar(Zocalo z) { ::close(z); }
 
@@ -208,6 +225,18 @@ bool Sondeo::esperar(int milisegundos, std::vector<Evento>& listos, bool& desper
 void Sondeo::despertar() {
   std::uint64_t uno = 1;
   [[maybe_unused]] auto n = ::write(e_->aviso, &uno, sizeof uno);
+}
+
+CandadoDeArchivo::CandadoDeArchivo(const std::filesystem::path& archivo) {
+  const int fd = ::open(archivo.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;  // best effort, like a folder that cannot hold the lock file
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  manija_ = fd;
+}
+
+CandadoDeArchivo::~CandadoDeArchivo() {
+  if (manija_ >= 0) ::close(static_cast<int>(manija_));  // closing releases the lock
 }
 
 }  // namespace nube::plataforma

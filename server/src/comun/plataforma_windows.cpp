@@ -220,6 +220,23 @@ long enviar(Zocalo z, const char* datos, std::size_t largo) {
   return resultado(send(s(z), datos, static_cast<int>(std::min<std::size_t>(largo, 1 << 30)), 0));
 }
 
+Zocalo conectarLocal(int puerto, int segundosDeEspera) {
+  iniciarRed();
+  SOCKET fd = WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
+  if (fd == INVALID_SOCKET) return -1;
+  sockaddr_in dir{};
+  dir.sin_family = AF_INET;
+  dir.sin_port = htons(static_cast<u_short>(puerto));
+  dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0) {
+    closesocket(fd);
+    return -1;
+  }
+  DWORD espera = static_cast<DWORD>(segundosDeEspera) * 1000;
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&espera), sizeof espera);
+  return static_cast<Zocalo>(fd);
+}
+
 void cerrarEscritura(Zocalo z) { shutdown(s(z), SD_SEND); }
 void cerrar(Zocalo z) { closesocket(s(z)); }
 
@@ -282,6 +299,26 @@ bool Sondeo::esperar(int milisegundos, std::vector<Evento>& listos, bool& desper
 void Sondeo::despertar() {
   char uno = 1;
   send(e_->aviso, &uno, 1, 0);
+}
+
+CandadoDeArchivo::CandadoDeArchivo(const std::filesystem::path& archivo) {
+  HANDLE h = CreateFileW(archivo.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;  // best effort, like a folder that cannot hold the lock file
+  OVERLAPPED desde{};
+  if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &desde)) {
+    CloseHandle(h);
+    return;
+  }
+  manija_ = reinterpret_cast<std::intptr_t>(h);
+}
+
+CandadoDeArchivo::~CandadoDeArchivo() {
+  if (manija_ == -1) return;
+  HANDLE h = reinterpret_cast<HANDLE>(manija_);
+  OVERLAPPED desde{};
+  UnlockFileEx(h, 0, 1, 0, &desde);
+  CloseHandle(h);
 }
 
 }  // namespace nube::plataforma

@@ -51,6 +51,7 @@ Valor Conexion::valor(std::string_view sql, const Parametros& p) {
 void Conexion::comenzar(bool escritura) {
   if (profundidad_++ == 0) {
     fallida_ = false;
+    escritura_ = escritura;
     try {
       comenzarMotor(escritura);
     } catch (...) {
@@ -136,7 +137,9 @@ Base::Prestamo::~Prestamo() {
   if (!c_ || !base_) return;
   try {
     while (c_->enTransaccion()) c_->deshacer();
+    if (!c_->sana()) throw std::runtime_error("conexión perdida");
   } catch (...) {
+    c_.reset();
     std::lock_guard l(base_->candado_);
     --base_->abiertas_;
     base_->hayLibre_.notify_one();

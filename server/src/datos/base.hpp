@@ -30,6 +30,23 @@ struct ErrorDeRestriccion : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The database could not be reached (a server engine that is down, starting or refusing
+// connections): start-up waits and retries; a request answers 503.
+struct ErrorDeConexion : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+// What a caller is told meanwhile (with 503 and Retry-After): nothing was applied. The
+// interface takes "conexión" as a lost answer and offers to send the same request again.
+inline constexpr const char* SIN_CONEXION_CON_LA_BASE =
+    "Sin conexión con la base de datos; inténtalo de nuevo en unos segundos.";
+
+// The engine undid the transaction because it met another one in an order it cannot
+// serialise (a deadlock, a serialisation failure): nothing was applied, and the whole
+// transaction may run again.
+struct ErrorDeConcurrencia : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class Fila {
  public:
   Fila(std::shared_ptr<const std::vector<std::string>> columnas, std::vector<Valor> valores)
@@ -56,12 +73,25 @@ class Conexion {
  public:
   virtual ~Conexion() = default;
   virtual Motor motor() const = 0;
+  // False once the link to the engine is lost: the pool drops the connection for a new one.
+  virtual bool sana() const { return true; }
   virtual Filas consultar(std::string_view sql, const Parametros& p = {}) = 0;
   // Rows changed by an INSERT, UPDATE or DELETE.
   virtual std::int64_t ejecutar(std::string_view sql, const Parametros& p = {}) = 0;
   virtual std::int64_t ultimoId() = 0;
   // Several statements without parameters (migrations).
   virtual void guion(std::string_view sql) = 0;
+
+  // Writers of one thing (a client's account, a business's period close, a request
+  // identifier) queue on its key across every service instance until the transaction ends.
+  // A SQLite write transaction already holds the whole file, so there both are no-ops.
+  virtual void bloquear(const std::string& clave) { (void)clave; }
+  // The same without waiting: false when another transaction holds the key.
+  virtual bool intentarBloquear(const std::string& clave) { (void)clave; return true; }
+  // One value from a statement committed on its own, outside the current transaction: a
+  // counter taken this way is not held locked until the caller commits (a rolled-back caller
+  // leaves a gap). SQLite runs it in the current transaction, which holds the file anyway.
+  virtual Valor valorAutonomo(std::string_view sql, const Parametros& p = {}) { return valor(sql, p); }
 
   std::optional<Fila> una(std::string_view sql, const Parametros& p = {});
   // The first column of the first row, or null.
@@ -73,6 +103,7 @@ class Conexion {
   void confirmar();
   void deshacer();
   bool enTransaccion() const { return profundidad_ > 0; }
+  bool enEscritura() const { return profundidad_ > 0 && escritura_; }
 
  protected:
   virtual void comenzarMotor(bool escritura) = 0;
@@ -81,6 +112,7 @@ class Conexion {
 
  private:
   int profundidad_ = 0;
+  bool escritura_ = false;
   bool fallida_ = false;
 };
 

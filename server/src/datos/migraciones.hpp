@@ -37,5 +37,7 @@ std::string adaptarAPostgres(std::string_view sql);
 const std::map<int, Migracion>& migraciones();
 // Applies every pending migration; returns how many ran.
 int migrar(Conexion& c);
+// The highest migration applied (0 before the first).
+int versionDelEsquema(Conexion& c);
 
 }  // namespace nube::datos

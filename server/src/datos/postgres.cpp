@@ -78,21 +78,6 @@ Traduccion traducir(std::string_view sql) {
   return t;
 }
 
-// Writers in this process queue here, as they do on SQLite, so one instance keeps the
-// one-writer-at-a-time guarantee the procedures were written for.
-std::shared_ptr<std::timed_mutex> escritorDe(const std::string& direccion) {
-  static std::mutex candado;
-  static std::map<std::string, std::weak_ptr<std::timed_mutex>> escritores;
-  std::lock_guard l(candado);
-  auto& debil = escritores[direccion];
-  auto fuerte = debil.lock();
-  if (!fuerte) {
-    fuerte = std::make_shared<std::timed_mutex>();
-    debil = fuerte;
-  }
-  return fuerte;
-}
-
 // Type OIDs of pg_type that change how a column is read.
 constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
               kNumeric = 1700, kText = 25;
@@ -132,11 +117,11 @@ class ConexionPostgres final : public Conexion {
       std::string m = conn_ ? PQerrorMessage(conn_) : "sin memoria";
       if (conn_) PQfinish(conn_);
       conn_ = nullptr;
-      throw ErrorPostgres("No se pudo conectar con PostgreSQL: " + m);
+      throw ErrorDeConexion("No se pudo conectar con PostgreSQL: " + m);
     }
+    direccion_ = direccion;
     PQsetClientEncoding(conn_, "UTF8");
     PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
-    escritor_ = escritorDe(direccion);
     guion("SET TIME ZONE 'UTC'");
   }
   ~ConexionPostgres() override {
@@ -144,6 +129,29 @@ class ConexionPostgres final : public Conexion {
   }
 
   Motor motor() const override { return Motor::postgres; }
+  bool sana() const override { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
+
+  // Transaction-scoped advisory locks: released by COMMIT or ROLLBACK, and by the server when
+  // the instance holding them dies. Writers run in READ COMMITTED, so every statement after
+  // the lock sees what the previous holder committed.
+  void bloquear(const std::string& clave) override {
+    ejecutarSentencia("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))", {clave});
+  }
+  bool intentarBloquear(const std::string& clave) override {
+    return valor("SELECT pg_try_advisory_xact_lock(hashtextextended(?, 0))", {clave}) == 1;
+  }
+  // On a second connection of its own, outside this one's transaction: a counter row is then
+  // locked for one statement, not until this transaction ends. The engine cannot see that
+  // this transaction waits for its companion, so a wait of the companion's is bounded: past
+  // it the call is undone and run again (ErrorDeConcurrencia) instead of hanging in a cycle.
+  Valor valorAutonomo(std::string_view sql, const Parametros& p) override {
+    if (!enTransaccion()) return valor(sql, p);
+    if (!companera_ || !companera_->sana()) {
+      companera_ = std::make_unique<ConexionPostgres>(direccion_);
+      companera_->guion("SET lock_timeout = '5s'");
+    }
+    return companera_->valor(sql, p);
+  }
 
   Filas consultar(std::string_view sql, const Parametros& p) override {
     Resultado r = ejecutarSentencia(sql, p);
@@ -188,28 +196,13 @@ class ConexionPostgres final : public Conexion {
       guion("BEGIN ISOLATION LEVEL REPEATABLE READ");
       return;
     }
-    std::unique_lock turno(*escritor_, std::defer_lock);
-    if (!turno.try_lock_for(std::chrono::seconds(30))) throw ErrorPostgres("la base está ocupada");
+    // Writers of different accounts run side by side; what must not (one account, one
+    // period close, one request identifier) queues on its advisory lock (bloquear).
     guion("BEGIN");
-    turno_ = std::move(turno);
   }
-  void confirmarMotor() override {
-    try {
-      guion("COMMIT");
-    } catch (...) {
-      soltarTurno();
-      throw;
-    }
-    soltarTurno();
-  }
+  void confirmarMotor() override { guion("COMMIT"); }
   void deshacerMotor() override {
-    try {
-      if (PQtransactionStatus(conn_) != PQTRANS_IDLE) guion("ROLLBACK");
-    } catch (...) {
-      soltarTurno();
-      throw;
-    }
-    soltarTurno();
+    if (sana() && PQtransactionStatus(conn_) != PQTRANS_IDLE) guion("ROLLBACK");
   }
 
  private:
@@ -224,16 +217,21 @@ class ConexionPostgres final : public Conexion {
     bool tipada = false;  // parameters declared with the bound values' types
   };
 
-  void soltarTurno() {
-    if (turno_.owns_lock()) turno_.unlock();
-  }
-
   [[noreturn]] void fallar(const PGresult* r, const std::string& sql) {
     const char* estado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     std::string m = r ? PQresultErrorMessage(r) : PQerrorMessage(conn_);
     while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
     // Class 23: integrity constraint violation (unique, check, foreign key, not null).
     if (estado && std::string_view(estado).substr(0, 2) == "23") throw ErrorDeRestriccion(m);
+    // A deadlock, a serialisation failure or a bounded lock wait that ran out: the
+    // transaction is undone and may run again.
+    if (estado && (std::string_view(estado) == "40P01" || std::string_view(estado) == "40001" ||
+                   std::string_view(estado) == "55P03"))
+      throw ErrorDeConcurrencia(m);
+    // The server went away (class 08, an administrator's shutdown, a server starting).
+    if (!sana() || (estado && (std::string_view(estado).substr(0, 2) == "08" || std::string_view(estado) == "57P01" ||
+                               std::string_view(estado) == "57P02" || std::string_view(estado) == "57P03")))
+      throw ErrorDeConexion(m);
     throw ErrorPostgres(m + " en: " + sql);
   }
 
@@ -331,14 +329,26 @@ class ConexionPostgres final : public Conexion {
   PGconn* conn_ = nullptr;
   std::unordered_map<std::string, Preparada> preparadas_;
   long contador_ = 0;
-  std::shared_ptr<std::timed_mutex> escritor_;
-  std::unique_lock<std::timed_mutex> turno_;
+  std::string direccion_;
+  std::unique_ptr<ConexionPostgres> companera_;  // valorAutonomo's connection, opened on first use
 };
 
 }  // namespace
 
 std::unique_ptr<Conexion> abrirConexionPostgres(const std::string& direccion) {
-  return std::make_unique<ConexionPostgres>(direccion);
+  auto c = std::make_unique<ConexionPostgres>(direccion);
+  // Text sorts as SQLite sorts it (by code point) only under the C collation.
+  static std::once_flag avisado;
+  std::call_once(avisado, [&] {
+    auto orden = c->valor("SELECT datcollate FROM pg_database WHERE datname = current_database()");
+    const std::string o = orden.is_string() ? orden.get<std::string>() : "";
+    if (o != "C" && o != "POSIX" && o.rfind("C.", 0) != 0)
+      std::fprintf(stderr,
+                   "aviso: la base de PostgreSQL ordena los textos con la intercalación %s; con C ordenaría como "
+                   "SQLite (docs/postgres.md)\n",
+                   o.c_str());
+  });
+  return c;
 }
 
 }  // namespace nube::datos

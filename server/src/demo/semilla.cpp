@@ -1,5 +1,7 @@
 #include "demo/semilla.hpp"
 
+#include "datos/candados.hpp"
+
 #include "acceso/empresas.hpp"
 #include "acceso/permisos.hpp"
 #include "auth/cuentas.hpp"
@@ -45,6 +47,8 @@ nlohmann::json Semilla::llamar(const std::string& procedimiento, const nlohmann:
 bool Servicio::sembrarDemo() {
   auto db = base().tomar();
   datos::Transaccion t(*db);
+  // Instances started together with the demo: one seeds it, the others find it.
+  db->bloquear(datos::candadoDeDemo());
   if (!db->valor("SELECT id FROM empresas WHERE codigo = 'demo'").is_null()) return false;
   const auto& a = ajustes();
   const std::string instante = ahoraIso();

@@ -9,6 +9,7 @@
 #include "comun/cripto.hpp"
 #include "comun/texto.hpp"
 #include "comun/tiempo.hpp"
+#include "datos/candados.hpp"
 #include "http/respuestas.hpp"
 #include "identidad/acceso.hpp"
 #include "servicio.hpp"
@@ -128,6 +129,8 @@ Json unirse(Servicio& s, const httplib::Request& req, const Json& b) {
 
   auto db = s.base().tomar();
   datos::Transaccion t(*db);
+  // Two people joining with one code on two instances: the second waits, then finds it used.
+  db->bloquear(datos::candadoDeInvitacion(codigo));
   const std::string instante = ahoraIso();
   auto inv = db->una(
       "SELECT i.id, i.empresa_id, i.rol, i.vence_en, i.usado_en, i.usado_por, i.revocado_en, e.codigo AS empresa_codigo, "
@@ -294,6 +297,10 @@ void instalarRutasFunciones(Servicio& s) {
       enviarJson(res, 200, r, "application/json");
     } catch (const FalloDeFuncion& f) {
       enviarJson(res, f.estado, Json{{"error", f.what()}}, "application/json");
+    } catch (const datos::ErrorDeConexion& e) {
+      std::cerr << "base de datos inalcanzable: " << e.what() << std::endl;
+      res.set_header("Retry-After", "5");
+      enviarJson(res, 503, Json{{"error", datos::SIN_CONEXION_CON_LA_BASE}}, "application/json");
     } catch (const std::exception& e) {
       std::cerr << "error interno en usuarios: " << e.what() << std::endl;
       enviarJson(res, 500, Json{{"mensaje", ""}}, "application/json");

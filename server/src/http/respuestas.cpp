@@ -29,6 +29,17 @@ void conErrores(httplib::Response& res, const std::function<void()>& cuerpo) {
     // The engine's text names tables and statements: it stays in the log.
     std::cerr << "restricción: " << e.what() << std::endl;
     enviarError(res, ErrorServicio(409, "23505", "Ese dato ya existe."));
+  } catch (const datos::ErrorDeConcurrencia& e) {
+    // Run again several times already: nothing was applied.
+    std::cerr << "concurrencia: " << e.what() << std::endl;
+    res.set_header("Retry-After", "1");
+    enviarError(res, ErrorServicio(503, "40001", "La base de datos estaba ocupada; inténtalo de nuevo."));
+  } catch (const datos::ErrorDeConexion& e) {
+    // Nothing was applied: the same request may be sent again once the database is back
+    // (the interface treats "conexión" as a lost answer and offers exactly that retry).
+    std::cerr << "base de datos inalcanzable: " << e.what() << std::endl;
+    res.set_header("Retry-After", "5");
+    enviarError(res, ErrorServicio(503, "PGRST000", datos::SIN_CONEXION_CON_LA_BASE));
   } catch (const std::exception& e) {
     std::cerr << "error interno: " << e.what() << std::endl;
     enviarError(res, ErrorServicio(500, "XX000", ""));

@@ -37,6 +37,29 @@ const std::map<std::string, std::string>& tiposConocidos() {
 
 }  // namespace
 
+std::string direccionDelCliente(const std::string& par, const std::string& reenviadoPor,
+                                const std::vector<std::string>& confiables) {
+  auto confiable = [&](const std::string& d) {
+    for (const auto& c : confiables)
+      if (c == d) return true;
+    return false;
+  };
+  if (!confiable(par) || reenviadoPor.empty()) return par;
+  std::vector<std::string> saltos;
+  std::size_t i = 0;
+  while (i <= reenviadoPor.size()) {
+    std::size_t coma = reenviadoPor.find(',', i);
+    if (coma == std::string::npos) coma = reenviadoPor.size();
+    const std::string d = reenviadoPor.substr(i, coma - i);
+    const auto desde = d.find_first_not_of(" \t");
+    if (desde != std::string::npos) saltos.push_back(d.substr(desde, d.find_last_not_of(" \t") - desde + 1));
+    i = coma + 1;
+  }
+  for (auto it = saltos.rbegin(); it != saltos.rend(); ++it)
+    if (!confiable(*it)) return *it;
+  return saltos.empty() ? par : saltos.front();
+}
+
 struct ServidorHttp::Conexion {
   enum class Fase { cabeceras, cuerpo, atendiendo, escribiendo };
   int fd = -1;
@@ -238,7 +261,10 @@ void ServidorHttp::avanzar(Conexion& c) {
       return;
     }
     c.entrada.erase(0, consumido);
-    c.req.remote_addr = c.ip;
+    c.req.remote_addr = limites_.proxiesConfiables.empty()
+                            ? c.ip
+                            : direccionDelCliente(c.ip, c.req.get_header_value("X-Forwarded-For"),
+                                                  limites_.proxiesConfiables);
     c.req.remote_port = c.puerto;
     c.mantener = quiereMantener(c.req);
     if ((guardia_ && guardia_(c.req, c.res) == httplib::Server::HandlerResponse::Handled) ||

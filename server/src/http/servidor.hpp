@@ -31,7 +31,16 @@ struct LimitesHttp {
   int segundosCabeceras = 10;          // from the first byte of a request to the end of its headers
   int segundosInactiva = 15;           // a keep-alive connection with no request
   int segundosSinAvance = 60;          // a body or an answer that stops moving
+  // Reverse proxies in front of the service: a request from one of them is taken as coming
+  // from the address its X-Forwarded-For names (sign-in limits count per caller, not per proxy).
+  std::vector<std::string> proxiesConfiables;
 };
+
+// The caller's address: the peer, or, when the peer is a trusted proxy, the right-most
+// address of X-Forwarded-For that is not itself a trusted proxy (what a client writes on the
+// left of the list is not believed).
+std::string direccionDelCliente(const std::string& par, const std::string& reenviadoPor,
+                                const std::vector<std::string>& confiables);
 
 class ServidorHttp {
  public:

@@ -3,11 +3,14 @@
 #include "acceso/auditoria.hpp"
 #include "calendario/fechas.hpp"
 #include "comun/tiempo.hpp"
+#include "datos/candados.hpp"
 #include "credito/condiciones.hpp"
 #include "libro/captura.hpp"
 #include "libro/cuenta.hpp"
 #include "libro/dinero.hpp"
 #include "libro/operacion.hpp"
+
+#include <cstdio>
 
 namespace libro {
 
@@ -120,6 +123,11 @@ std::optional<std::string> cerradoHasta(Conexion& db, const std::string& empresa
 int cerrarPeriodosVencidos(Conexion& db, const Negocio& n, std::int64_t unix) {
   const std::string hoy = n.hoy(unix);
   auto hasta = cerradoHasta(db, n.id);
+  // Nothing due: no queueing, so writers of different accounts stay parallel.
+  if (hasta && n.cierreDe(n.finDe(nucleo::sumarDias(*hasta, 1))) > unix) return 0;
+  // Due (or the first call): one instance closes, the others wait and find it closed.
+  db.bloquear(nube::datos::candadoDeCierre(n.id));
+  hasta = cerradoHasta(db, n.id);
   if (!hasta) {
     // A business's first ledger call: the periods already over had nothing to close.
     std::string fin = nucleo::sumarDias(n.inicioDe(hoy), -1);
@@ -151,13 +159,18 @@ bool cierrePendiente(Conexion& db, const Negocio& n, std::int64_t unix) {
 
 void cerrarAntesDeLeer(Conexion& db, const std::string& empresa, std::int64_t unix) {
   if (empresa.empty() || db.enTransaccion()) return;  // inside a transaction its owner decides
-  Negocio n = cargarNegocio(db, empresa);
-  if (!cierrePendiente(db, n, unix)) return;
-  nube::datos::Transaccion t(db);
-  // Looked at again inside the write transaction: another call may have closed it meanwhile.
-  n = cargarNegocio(db, empresa);
-  if (cierrePendiente(db, n, unix)) cerrarPeriodosVencidos(db, n, unix);
-  t.confirmar();
+  try {
+    Negocio n = cargarNegocio(db, empresa);
+    if (!cierrePendiente(db, n, unix)) return;
+    nube::datos::Transaccion t(db);
+    // Looked at again inside the write transaction: another call may have closed it meanwhile.
+    n = cargarNegocio(db, empresa);
+    if (cierrePendiente(db, n, unix)) cerrarPeriodosVencidos(db, n, unix);
+    t.confirmar();
+  } catch (const std::exception& x) {
+    // The read is still answered (as before the close); the timer and the next write retry it.
+    std::fprintf(stderr, "cierre de periodos antes de leer (%s): %s\n", empresa.c_str(), x.what());
+  }
 }
 
 }  // namespace libro

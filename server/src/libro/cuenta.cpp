@@ -3,6 +3,7 @@
 #include "datos/dialecto.hpp"
 
 #include "comun/error.hpp"
+#include "datos/candados.hpp"
 #include "libro/filas.hpp"
 
 #include "calendario/fechas.hpp"
@@ -103,6 +104,8 @@ namespace {
 
 // The client row, or nothing.
 std::optional<Cuenta> cuentaDe(Conexion& db, const std::string& empresa, long long id) {
+  // A writer holds the account until it commits; a reader (a plan) does not wait.
+  if (db.enEscritura()) db.bloquear(nube::datos::candadoDeCuenta(empresa, id));
   auto f = db.una("SELECT * FROM clientes WHERE empresa_id = ? AND id = ?", {empresa, id});
   if (!f) return std::nullopt;
   Cuenta c;
@@ -295,8 +298,8 @@ Asiento asentarValido(Cuenta& c, const Negocio& n, const std::string& hoy) {
 
 long long siguienteId(Conexion& db, const std::string& empresa, const std::string& tabla) {
   return db
-      .valor("INSERT INTO secuencias (empresa_id, tabla, siguiente) VALUES (?, ?, 2) "
-             "ON CONFLICT (empresa_id, tabla) DO UPDATE SET siguiente = secuencias.siguiente + 1 RETURNING siguiente - 1",
+      .valorAutonomo("INSERT INTO secuencias (empresa_id, tabla, siguiente) VALUES (?, ?, 2) "
+                     "ON CONFLICT (empresa_id, tabla) DO UPDATE SET siguiente = secuencias.siguiente + 1 RETURNING siguiente - 1",
              {empresa, tabla})
       .get<long long>();
 }

@@ -1,6 +1,7 @@
 #include "libro/programador.hpp"
 
 #include "comun/tiempo.hpp"
+#include "datos/candados.hpp"
 #include "libro/cierre.hpp"
 #include "servicio.hpp"
 
@@ -30,8 +31,10 @@ class Programador {
  private:
   void correr() {
     std::unique_lock<std::mutex> g(m_);
-    // A minute after start, then every minute: calls made at start catch up by themselves.
-    while (!cv_.wait_for(g, std::chrono::seconds(60), [this] { return fin_; })) {
+    // One interval after start, then every interval: calls made at start catch up by
+    // themselves.
+    const auto intervalo = std::chrono::seconds(servicio_.ajustes().cierres_cada_segundos);
+    while (!cv_.wait_for(g, intervalo, [this] { return fin_; })) {
       g.unlock();
       cerrarTodas();
       g.lock();
@@ -45,6 +48,9 @@ class Programador {
       for (const auto& f : db->consultar("SELECT empresa_id FROM libro_empresas")) empresas.push_back(f.texto("empresa_id"));
       for (const auto& e : empresas) {
         nube::datos::Transaccion t(*db);
+        // Another instance's timer (or a write's catch-up) closing this business already
+        // does the work: this one goes on to the next business instead of queueing.
+        if (!db->intentarBloquear(nube::datos::candadoDeCierre(e))) continue;
         cerrarPeriodosVencidos(*db, cargarNegocio(*db, e), nube::segundosUnix());
         t.confirmar();
       }

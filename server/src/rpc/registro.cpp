@@ -4,6 +4,7 @@
 
 #include "comun/cripto.hpp"
 #include "comun/tiempo.hpp"
+#include "datos/candados.hpp"
 
 #include "calendario/fechas.hpp"
 #include "comun/texto.hpp"
@@ -222,6 +223,34 @@ Json emparejar(const Procedimiento& proc, const std::string& nombre, const Json&
   return parametros;
 }
 
+// One attempt of a call in its own transaction: the replay of a stored answer, or the body
+// and the storing of its answer.
+Json ejecutarUnaVez(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const Procedimiento& proc,
+                    const Json& parametros, const std::string& empresa, const Membresia* membresia,
+                    const std::string& instante) {
+  datos::Transaccion t(db, proc.escribe || proc.idempotente);
+
+  std::string solicitud, huella;
+  const Json usuario = ctx.usuario ? Json(ctx.usuario->id) : Json();
+  if (proc.idempotente) {
+    solicitud = parametros.value("p_solicitud", "");
+    huella = huellaDeSolicitud(parametros);
+    // A replay sent to another instance while the first attempt still runs waits here for
+    // its answer instead of running beside it.
+    db.bloquear(datos::candadoDeSolicitud(empresa, solicitud));
+    if (auto previa = respuestaPrevia(db, proc, empresa, solicitud, huella, usuario))
+      return proc.repetir ? proc.repetir(*previa) : previa->resultado;
+  }
+
+  Llamada ll{db, ctx, ajustes, parametros, proc.nombre, instante, membresia};
+  Json resultado = proc.cuerpo(ll);
+
+  if (proc.idempotente && ll.guardarRespuesta)
+    guardarRespuesta(db, empresa, solicitud, proc.nombre, huella, usuario, resultado, instante);
+  t.confirmar();
+  return resultado;
+}
+
 Json ejecutar(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const std::string& nombre,
               const Json& cuerpoOriginal, Json* mover, const Invocacion& como) {
   const Procedimiento* proc = buscarProcedimiento(nombre);
@@ -255,24 +284,17 @@ Json ejecutar(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, 
   const std::string instante = como.instante.value_or(ahoraIso());
   if (!proc->escribe && !proc->idempotente && membresia)
     for (const auto& f : antesDeLeer()) f(db, empresa, instante);
-  datos::Transaccion t(db, proc->escribe || proc->idempotente);
-
-  std::string solicitud, huella;
-  const Json usuario = ctx.usuario ? Json(ctx.usuario->id) : Json();
-  if (proc->idempotente) {
-    solicitud = parametros.value("p_solicitud", "");
-    huella = huellaDeSolicitud(parametros);
-    if (auto previa = respuestaPrevia(db, *proc, empresa, solicitud, huella, usuario))
-      return proc->repetir ? proc->repetir(*previa) : previa->resultado;
+  // Writers of different accounts run side by side on a server engine; when two of them
+  // meet in an order the engine cannot serialise (a deadlock), it undoes one, and that call
+  // runs again from the start. Only the outermost transaction can be run again.
+  const bool repetible = !db.enTransaccion();
+  for (int intento = 1;; ++intento) {
+    try {
+      return ejecutarUnaVez(db, ctx, ajustes, *proc, parametros, empresa, membresia, instante);
+    } catch (const datos::ErrorDeConcurrencia&) {
+      if (!repetible || intento >= 5) throw;
+    }
   }
-
-  Llamada ll{db, ctx, ajustes, parametros, proc->nombre, instante, membresia};
-  Json resultado = proc->cuerpo(ll);
-
-  if (proc->idempotente && ll.guardarRespuesta)
-    guardarRespuesta(db, empresa, solicitud, nombre, huella, usuario, resultado, instante);
-  t.confirmar();
-  return resultado;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // which closes the shift in one transaction and, by its request identifier, only once.
 #include "comun/texto.hpp"
 #include "comun/tiempo.hpp"
+#include "datos/candados.hpp"
 #include "datos/dialecto.hpp"
 #include "dinero/moneda.hpp"
 #include "libro/cuenta.hpp"
@@ -69,6 +70,9 @@ const nube::RegistroDeProcedimiento rCerrar{{
     .cuerpo = [](nube::Llamada& ll) -> Json {
       const auto n = negocioDe(ll);
       const std::string usuario = usuarioDe(ll);
+      // A second cut of the same member (another PC, another instance) waits for this one
+      // and then finds its records already in a cut.
+      ll.db.bloquear(nube::datos::candadoDeTurno(n.id, usuario));
       TurnoAbierto t = cargarTurno(ll.db, n, usuario, ll.instante);
       const Json& contado = ll.p("p_contado");
       std::map<std::string, Centavos> contados;

@@ -45,7 +45,7 @@ TurnoAbierto cargarTurno(nube::datos::Conexion& db, const libro::Negocio& n, con
            "p.fecha_recepcion, p.fecha FROM pagos p LEFT JOIN clientes c ON c.empresa_id = p.empresa_id AND "
            "c.id = p.cliente_id WHERE p.empresa_id = ? AND p.capturado_por = ? AND p.corte_id IS NULL AND "
            "p.anulado_en IS NULL AND p.origen NOT IN ('cierre', 'importacion', 'v1') AND p.legado = 0 AND "
-           "(p.registrado_en IS NULL OR p.registrado_en <= ?) ORDER BY p.registrado_en, p.id",
+           "(p.registrado_en IS NULL OR p.registrado_en <= ?) ORDER BY p.registrado_en NULLS FIRST, p.id",
            {n.id, usuario, hasta})) {
     const std::string estado = p.texto("estado");
     const Centavos monto = p.entero("monto_abonado");

@@ -100,4 +100,46 @@ TEST_F(Libro, FaltaSinConexionAdoptaLaFaltaAutomatica) {
   EXPECT_EQ(fila("SELECT COUNT(*) AS n FROM pagos WHERE empresa_id = ? AND cliente_id = ?", {e.id, c})["n"], 1);
 }
 
+// A payment taken offline before the close, uploaded after it: the close's miss of that date
+// becomes the member's payment, its late fee gone, once; more than the debt is a conflict.
+TEST_F(Libro, PagoSinConexionAntesDelCierreReemplazaLaFaltaAutomatica) {
+  long long c = alta("Ulises Reemplazo", credito(1000, {{"mora_tipo", "Monto fijo"}, {"mora_valor", 50}, {"pago_minimo", 300}}));
+  cerrar("2026-01-15 21:00");
+  EXPECT_DOUBLE_EQ(saldo(c), 1050);
+  const long long automatica = fila("SELECT id FROM pagos WHERE empresa_id = ? AND cliente_id = ?", {e.id, c})["id"];
+  Json op{{"tipo", "cobro"}, {"cliente_id", c}, {"estado", "Pago"}, {"forma_pago", "Efectivo"},
+          {"confirmar_menor", true}, {"capturado_en", local("2026-01-11 18:00")}, {"fecha", "2026-01-11"},
+          {"saldo_visto", 1000}, {"estado_visto", "Activo"}};
+  Json demasiado = op;
+  demasiado["monto"] = 1000.01;
+  Json choque = llamar("cola_aplicar", {{"p_op", demasiado}}, "2026-01-16 09:00", &cajero);
+  EXPECT_EQ(choque["estado"], "choque");
+  EXPECT_EQ(choque["mensaje"], "El abono ($1,000.01) supera la deuda actual con cargos ($1,000.00).");
+  EXPECT_DOUBLE_EQ(saldo(c), 1050);
+
+  op["monto"] = 200;
+  Json r = llamar("cola_aplicar", {{"p_op", op}}, "2026-01-16 09:05", &cajero);
+  EXPECT_EQ(r["estado"], "aplicado") << r.dump();
+  EXPECT_EQ(r["pago_id"], automatica);
+  EXPECT_DOUBLE_EQ(r["saldo_actual"].get<double>(), 800);
+  EXPECT_DOUBLE_EQ(saldo(c), 800);
+  EXPECT_EQ(fila("SELECT COUNT(*) AS n FROM pagos WHERE empresa_id = ? AND cliente_id = ?", {e.id, c})["n"], 1);
+  auto pago = fila("SELECT * FROM pagos WHERE empresa_id = ? AND id = ?", {e.id, automatica});
+  EXPECT_EQ(pago["estado"], "Pago");
+  EXPECT_EQ(pago["monto_abonado"], 20000);
+  EXPECT_EQ(pago["mora_cargada"], 0);
+  EXPECT_EQ(pago["capturado_por"], "caja");
+  EXPECT_EQ(pago["forma_pago"], "Efectivo");
+  EXPECT_EQ(pago["bajo_minimo"], 1);  // flagged, never refused: the money was received
+  EXPECT_EQ(pago["motivo_correccion"], "Pago capturado sin conexión antes del cierre");
+  auto bitacora = fila("SELECT datos_antes, datos_despues, detalle FROM auditoria WHERE empresa_id = ? AND cliente_id = ? AND "
+                       "accion = 'cobranza_registrar'",
+                       {e.id, c});
+  ASSERT_FALSE(bitacora.is_null());
+  EXPECT_EQ(Json::parse(bitacora["datos_antes"].get<std::string>())["saldo_actual"], 1050);
+  EXPECT_EQ(Json::parse(bitacora["datos_despues"].get<std::string>())["saldo_actual"], 800);
+  EXPECT_EQ(Json::parse(bitacora["detalle"].get<std::string>())["origen"], "cola");
+  comprobarIdentidad(c);
+}
+
 }  // namespace prueba

@@ -51,19 +51,21 @@ export function puertoLibre() {
 
 // `ajustes`: service settings as TANDARA_NUBE_<NOMBRE> variables; `demo`: the demo business;
 // `interfaz`: also serve ui/dist (and /configuracion.json); `prefijo`: the data folder's name.
-export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = false, prefijo = 'tandara-nube-' } = {}) {
-  const datos = mkdtempSync(join(tmpdir(), prefijo));
+// Several instances over one database share `datos` (a data folder made by the caller) and,
+// on PostgreSQL, `base` (an address from basePostgresNueva); both are kept on stop.
+export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = false, prefijo = 'tandara-nube-', datos: compartida, base: baseCompartida } = {}) {
+  const datos = compartida ?? mkdtempSync(join(tmpdir(), prefijo));
   const puerto = await puertoLibre();
   const env = { ...process.env };
   for (const [k, v] of Object.entries(ajustes)) env[`TANDARA_NUBE_${k.toUpperCase()}`] = String(v);
   const args = ['--datos', datos, '--puerto', String(puerto)];
   if (interfaz) args.push('--interfaz', join(raiz, 'ui', 'dist'));
   if (demo) args.push('--demo');
-  const base = servidorPostgres ? basePostgresNueva() : null;
+  const base = baseCompartida ? { direccion: baseCompartida } : servidorPostgres && !compartida ? basePostgresNueva() : null;
   if (base) args.push('--base', base.direccion);
   const limpiar = () => {
-    rmSync(datos, { recursive: true, force: true });
-    if (base) borrarBasePostgres(base.nombre);
+    if (!compartida) rmSync(datos, { recursive: true, force: true });
+    if (base?.nombre) borrarBasePostgres(base.nombre);
   };
   let proceso;
   let salida = '';
@@ -106,6 +108,11 @@ export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = fa
     clave,
     datos,
     base: base?.direccion ?? null,
+    // Runs one SQL statement on the service's database, as an operator would (sqlite3 or psql).
+    sql(texto) {
+      if (base) return execFileSync(binarioPostgres('psql'), ['-X', '-q', '-v', 'ON_ERROR_STOP=1', '-d', base.direccion, '-c', texto], { encoding: 'utf8' });
+      return execFileSync('sqlite3', [join(datos, 'nube.db'), texto], { encoding: 'utf8' });
+    },
     get proceso() {
       return proceso;
     },
@@ -131,6 +138,14 @@ export async function lanzarServicio({ ajustes = {}, demo = false, interfaz = fa
     async detener() {
       await parar();
       limpiar();
+    },
+    // Ends the process at once, as a crash would: nothing is finished or flushed.
+    async matar() {
+      if (proceso.exitCode === null && proceso.signalCode === null) {
+        const fin = new Promise((r) => proceso.once('exit', r));
+        proceso.kill('SIGKILL');
+        await fin;
+      }
     },
   };
 }

@@ -103,6 +103,29 @@ test('cobrar, repetir la misma solicitud y subirla por la cola la registra una v
   assert.match(ya.error.message, /^Cobro ya registrado para el cobro del /);
 });
 
+test('el expediente por páginas, leído hasta el final, es la lectura completa', async () => {
+  // The demo client with the longest history, and the whole-file reads the interface makes.
+  const todos = await admin.from('pagos').select('cliente_id').eq('empresa_id', empresa);
+  const cuenta = new Map();
+  for (const p of todos.data) cuenta.set(p.cliente_id, (cuenta.get(p.cliente_id) ?? 0) + 1);
+  const [id, n] = [...cuenta].sort((a, b) => b[1] - a[1])[0];
+  assert.ok(n > 4, `el cliente más largo de la demo tiene ${n} registros`);
+  const completa = await admin.from('pagos').select('*,asignaciones_abono(disposicion_id,monto)')
+    .eq('empresa_id', empresa).eq('cliente_id', id).order('fecha', { ascending: false }).order('id', { ascending: false });
+  const primera = await cobrador.rpc('clientes_expediente', { p_empresa: empresa, p_cliente: id, p_limite: 3 });
+  assert.equal(primera.error, null);
+  assert.equal(primera.data.cliente.id, id);
+  assert.equal(primera.data.pagos.length, 3);
+  const juntas = [...primera.data.pagos];
+  for (let antes = primera.data.pagos_antes; antes; ) {
+    const otra = await cobrador.rpc('clientes_expediente', { p_empresa: empresa, p_cliente: id, p_limite: 3, p_pagos_antes: antes });
+    assert.equal(otra.error, null);
+    juntas.push(...otra.data.pagos);
+    antes = otra.data.pagos_antes;
+  }
+  assert.deepEqual(juntas, completa.data);
+});
+
 test('un plan viejo se rechaza después de otro cambio del cliente', async () => {
   const id = await alta('Node Revisión');
   const plan = await admin.rpc('cobranza_preparar', { p_empresa: empresa, p_cliente: id, p_estado: 'Pago' });

@@ -178,7 +178,7 @@ export function DialogoChoque({ miembro, entrada, enCola, alTerminar }: Props) {
                 Por {entrada.usuario} · {hora(entrada.capturadoEn, zona)}
               </p>
               <p className="text-texto-2">
-                Cobro del {entrada.fecha} · veías saldo {dinero(entrada.saldoVisto)}
+                Cobro del {nucleo.fechaCorta(entrada.fecha)} · veías saldo {dinero(entrada.saldoVisto)}
               </p>
             </section>
           </div>

@@ -1,7 +1,7 @@
 // The right side of /cobranza/:id: the client's balance, the two registration buttons with the
 // note that explains them, the credit operations, the delivery payments of this period and
 // the grid of the latest collection dates.
-import { ArrowLeft, FolderOpen, Sparkles } from 'lucide-react';
+import { ArrowLeft, CloudUpload, FolderOpen, Sparkles } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import { Link } from 'react-router';
 import { DialogoAnalisisCliente } from '../clients/analisis';
@@ -12,6 +12,7 @@ import { nucleo } from '../common/nucleo';
 import { Boton } from '../common/ui/Boton';
 import { CargandoCentrado } from '../common/ui/Girador';
 import { useExpediente } from '../clients/api/consultas';
+import { useCola } from '../offline/cola';
 import type { Expediente } from '../clients/api/tipos';
 import { tienePermiso } from '../session/membresias';
 import type { Membresia } from '../session/tipos';
@@ -65,6 +66,9 @@ function Contenido({ miembro, expediente, alRegistrar, alPagoAnterior, alAbrirEx
   const pagoLibre = puede && !motivo('Pago');
   const faltaLibre = puede && !motivo('Falta');
   const nota = nucleo.notaBotonesCobro(cliente, hoy, empresa.diaCobro, empresa.periodo, puede);
+  // The queue's entries as the rules take them (`choque` is absent rather than null here).
+  const cola = useCola(empresa.id, miembro.usuario) as unknown as Parameters<typeof nucleo.notaCapturasPorSubir>[0];
+  const porSubir = useMemo(() => nucleo.notaCapturasPorSubir(cola, cliente.id), [cola, cliente.id]);
   const operaciones = nucleo.botonesOperacionCobro(cliente.estadoCredito, miembro.rol === 'administrador', miembro.permisos);
   const cerrar = () => setOperacion(null);
 
@@ -104,14 +108,21 @@ function Contenido({ miembro, expediente, alRegistrar, alPagoAnterior, alAbrirEx
           <div className="mt-1 text-sm text-texto-2 cifras">Cobro: {nucleo.fechaCorta(cliente.proximaFecha)}</div>
         )}
         <div className="mt-4 grid grid-cols-2 gap-2">
-          <Boton data-registro disabled={!pagoLibre} onClick={() => alRegistrar('Pago', expediente)} aria-keyshortcuts="Enter">
+          {/* An unavailable type looks plainly off (grey), not a faded colour a cashier reads as ready. */}
+          <Boton data-registro variante={pagoLibre ? 'principal' : 'secundario'} disabled={!pagoLibre} onClick={() => alRegistrar('Pago', expediente)} aria-keyshortcuts="Enter">
             Registrar pago
           </Boton>
-          <Boton data-registro variante="peligro" disabled={!faltaLibre} onClick={() => alRegistrar('Falta', expediente)}>
+          <Boton data-registro variante={faltaLibre ? 'peligro' : 'secundario'} disabled={!faltaLibre} onClick={() => alRegistrar('Falta', expediente)}>
             Registrar falta
           </Boton>
         </div>
         {nota && <p className="mt-2 text-sm text-texto-2" data-testid="nota-botones">{nota}</p>}
+        {porSubir && (
+          <p className="mt-2 flex items-start gap-2 rounded-control border border-info/30 bg-info/10 px-3 py-2 text-sm" data-testid="por-subir">
+            <CloudUpload className="mt-0.5 size-4 shrink-0" aria-hidden />
+            <span>{porSubir}</span>
+          </p>
+        )}
         {operaciones.length > 0 && (
           <div role="group" className="mt-3 flex flex-wrap gap-2" aria-label="Operaciones del crédito">
             {operaciones.map((o) => (

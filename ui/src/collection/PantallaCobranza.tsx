@@ -1,7 +1,7 @@
 // /cobranza and /cobranza/:id: the clients beside the chosen client's collection panel; on
 // narrow windows one side at a time. Keyboard: arrows move through the clients, Arrow Right
 // goes to the panel's registration button, Arrow Left back to the search box.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { useNavigate, useParams } from 'react-router';
 import { hoyDeEmpresa } from '../common/fechas';
 import { nucleo } from '../common/nucleo';
@@ -36,8 +36,10 @@ export function PantallaCobranza() {
     setTimeout(() => lista.current?.querySelector<HTMLInputElement>('input[type=search]')?.focus(), 0);
   }
 
-  const ordenados = clientes.data ? (nucleo.ordenarClientesPorNombre(clientes.data) as ClienteResumen[]) : [];
-  const filtrados = nucleo.filtrarClientesCobranza(ordenados, busqueda) as ClienteResumen[];
+  // Sorted once per list read and filtered once per search: not again on every click or dialog
+  // (each pass carries the whole list into the rules module).
+  const ordenados = useMemo(() => (clientes.data ? (nucleo.ordenarClientesPorNombre(clientes.data) as ClienteResumen[]) : []), [clientes.data]);
+  const filtrados = useMemo(() => nucleo.filtrarClientesCobranza(ordenados, busqueda) as ClienteResumen[], [ordenados, busqueda]);
   const elegido = clientes.data ? (nucleo.clienteElegido(filtrados, idRuta, empresa ? listaRecordada(empresa.id).id : null) ?? null) : idRuta;
 
   // Without a client in the route on a wide screen, the selection still shows its panel.

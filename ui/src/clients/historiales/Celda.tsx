@@ -10,7 +10,7 @@ export const COLORES: Record<string, string> = {
   SIN_REGISTRO: 'bg-superficie-2 text-texto-2 border border-borde',
 };
 
-export function Circulo({ celda, children }: { celda: CeldaHistorial; children: React.ReactNode }) {
+export function Circulo({ celda, children }: { celda: Pick<CeldaHistorial, 'estado' | 'bajoMinimo'>; children: React.ReactNode }) {
   return (
     <span
       className={`inline-flex size-7 items-center justify-center rounded-full text-xs font-semibold cifras ${COLORES[celda.estado] ?? COLORES.SIN_REGISTRO} ${celda.bajoMinimo ? 'ring-2 ring-aviso ring-offset-1 ring-offset-superficie' : ''}`}

@@ -7,6 +7,7 @@ import { Insignia, tonoDeEstado } from '../pantalla/Insignia';
 import { reglas } from '../reglas';
 import { useExpediente } from '../api/consultas';
 import { CeldaDelMes, COLORES } from './Celda';
+import { AbonosDeEntrega } from '../pantalla/AbonosDeEntrega';
 
 interface Props {
   empresa: string;
@@ -32,6 +33,13 @@ export function HistorialCliente({ empresa, cliente, pagos, diaCobro, periodo, i
     () => nucleo.calendarioCliente(cliente, pagos, diaCobro, periodo, inicio, fin, movimientos, hoy),
     [cliente, pagos, diaCobro, periodo, inicio, fin, movimientos, hoy],
   );
+  // The current period's delivery payments among the range's records, with the client file's
+  // copy of each when it is loaded (it knows whether the credit was cancelled).
+  const abonos = useMemo(() => {
+    const delExpediente = new Map((expediente.data?.pagos ?? []).map((p) => [p.id, p]));
+    const propios = pagos.filter((p) => p.clienteId === cliente.id).map((p) => delExpediente.get(p.id) ?? p);
+    return reglas.abonosDeEntrega(propios, hoy, periodo);
+  }, [pagos, cliente.id, expediente.data, hoy, periodo]);
   const sinReg = cal.pausas > 0 ? `${cal.sinRegistro}/${cal.pausas}p` : String(cal.sinRegistro);
   return (
     <div className="flex flex-col gap-3">
@@ -57,7 +65,7 @@ export function HistorialCliente({ empresa, cliente, pagos, diaCobro, periodo, i
             {arranque.inicio ? ` · Inicio ${arranque.inicio}${arranque.origen === 'vigente' ? ' · Más antiguo vigente' : ' · Fecha de ficha'}` : ''}
           </p>
           {prestamos && (
-            <Boton variante="enlace" className="text-xs" onClick={alVerCreditos}>
+            <Boton variante="enlace" className="h-auto px-0 text-left text-xs" onClick={alVerCreditos}>
               {arranque.vigentes} crédito(s) vigente(s) · Ver créditos y cambios
             </Boton>
           )}
@@ -67,6 +75,7 @@ export function HistorialCliente({ empresa, cliente, pagos, diaCobro, periodo, i
           <p className="font-semibold cifras">{reglas.formatoMoneda(cliente.saldoActual)}</p>
         </div>
       </header>
+      <AbonosDeEntrega abonos={abonos} alVer={alAbrirRegistro} />
       {delRango.length > 0 && (
         <div className="flex flex-wrap gap-2">
           {delRango.map((c) => (

@@ -1,7 +1,8 @@
 // The payment history screen: filters, range and quick periods, the individual view (a client
 // list and that client's calendar) and the joint view (every filtered client by date).
+import { useQueryClient } from '@tanstack/react-query';
 import { useEffect, useMemo, useState } from 'react';
-import { useNavigate, useParams } from 'react-router';
+import { useLocation, useNavigate, useParams } from 'react-router';
 import { Paginador } from '../../common/Paginador';
 import { paginar } from '../../common/paginar';
 import { hoyDeEmpresa } from '../../common/fechas';
@@ -13,14 +14,15 @@ import { useSesion } from '../../session/sesion';
 import type { Membresia } from '../../session/tipos';
 import { useClasificaciones, useClientes } from '../api/consultas';
 import { reglas } from '../reglas';
-import { estadoInicial, rangoValido, recordar, type EstadoHistoriales } from './estado';
+import { estadoInicial, rangoValido, recordar, type EstadoHistoriales, type PedidoHistoriales } from './estado';
 import { HistorialCliente } from './HistorialCliente';
 import { HistorialConjunto } from './HistorialConjunto';
 import { clientesAExportar, exportarHistorial } from './exportar';
-import { usePagosRango } from './lecturas';
+import { cargarPagosRango, clavePagosRango, usePagosRango, useVistaConjunta } from './lecturas';
 import { useHistorialCreditos } from './creditos';
 import { DialogoCreditosCliente } from './DialogoCreditosCliente';
 import { DialogoMovimiento } from '../historial/DialogoMovimiento';
+import { claves } from '../../common/datos/claves';
 import type { ClienteResumen } from '../../common/nucleo';
 import { FileSpreadsheet } from 'lucide-react';
 import { toast } from 'sonner';
@@ -44,7 +46,8 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
   const hoy = hoyDeEmpresa(empresa);
   const { id } = useParams();
   const navegar = useNavigate();
-  const [e, setE] = useState<EstadoHistoriales>(() => estadoInicial(empresa.id, hoy, empresa.diaCobro));
+  const { state: deOtraPantalla } = useLocation() as { state: PedidoHistoriales | null };
+  const [e, setE] = useState<EstadoHistoriales>(() => estadoInicial(empresa.id, hoy, empresa.diaCobro, deOtraPantalla));
   const cambiar = (parte: Partial<EstadoHistoriales>) => setE((x) => ({ ...x, ...parte }));
   useEffect(() => recordar(empresa.id, e), [empresa.id, e]);
   const [pagina, setPagina] = useState(1);
@@ -52,7 +55,8 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
   const clientes = useClientes(empresa.id);
   const clasificaciones = useClasificaciones(empresa.id);
   const valido = rangoValido(e);
-  const pagos = usePagosRango(empresa.id, e.inicio, e.fin, valido);
+  const consultas = useQueryClient();
+  const [exportando, setExportando] = useState(false);
   const historial = useHistorialCreditos(empresa.id, miembro.rol === 'administrador');
   const cambios = useMemo(() => (historial.data ? nucleo.clasificarCreditos(historial.data, empresa.diaCobro, empresa.periodo) : []), [historial.data, empresa.diaCobro, empresa.periodo]);
   const prestamos = historial.data?.prestamos ?? null;
@@ -63,14 +67,15 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
     () => nucleo.filtrarClientesHistorial(clientes.data ?? [], e.busqueda, e.estado, e.clasificacionId),
     [clientes.data, e.busqueda, e.estado, e.clasificacionId],
   );
-  const conjunto = useMemo(
-    () => (valido && pagos.data ? nucleo.calendarioConjunto(filtrados, pagos.data, empresa.diaCobro, empresa.periodo, e.inicio, e.fin, hoy) : null),
-    [valido, pagos.data, filtrados, empresa.diaCobro, empresa.periodo, e.inicio, e.fin, hoy],
-  );
   const deRuta = id && /^\d+$/.test(id) ? Number(id) : null;
   const pedido = deRuta ?? e.clienteId;
   const elegido = filtrados.find((c) => c.id === pedido) ?? filtrados[0] ?? null;
   const lista = paginar(filtrados, pagina);
+  // The individual view reads only the chosen client's records; the count of dates over every
+  // filtered client comes from the service's joint view without cells.
+  const pagos = usePagosRango(empresa.id, e.inicio, e.fin, elegido?.id ?? null, valido && !e.vistaTodos && elegido != null);
+  const idsFiltrados = useMemo(() => filtrados.map((c) => c.id), [filtrados]);
+  const fechasEnRango = useVistaConjunta(empresa.id, e.inicio, e.fin, idsFiltrados, [], valido && !e.vistaTodos && filtrados.length > 0);
   // The client shown is the one remembered for the next visit.
   const mostrado = elegido?.id ?? null;
   useEffect(() => {
@@ -81,12 +86,11 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
     cambiar({ clienteId: cliente, vistaTodos: false });
     navegar(`/historiales/${cliente}`);
   };
-  const exportar = () => {
+  const exportar = async () => {
     if (!valido) {
       toast.warning('Revisa que la fecha de inicio no sea mayor que la fecha final.');
       return;
     }
-    if (!pagos.data) return;
     const { clientes: lista, solo } = clientesAExportar({
       todos: clientes.data ?? [],
       filtrados,
@@ -96,8 +100,23 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
       busqueda: e.busqueda,
       clasificacionId: e.clasificacionId,
     });
+    setExportando(true);
+    let registros;
+    try {
+      // One client's records, or every client's: those already read, else read now.
+      const delCliente = solo ? lista[0]!.id : null;
+      registros = await consultas.fetchQuery({
+        queryKey: clavePagosRango(empresa.id, e.inicio, e.fin, delCliente),
+        queryFn: () => cargarPagosRango(empresa.id, e.inicio, e.fin, delCliente),
+      });
+    } catch (x) {
+      toast.error(x instanceof Error && x.message ? x.message : 'No se pudo generar el archivo Excel.');
+      return;
+    } finally {
+      setExportando(false);
+    }
     exportarHistorial({
-      datos: { clientes: lista, pagos: pagos.data, diaCobro: empresa.diaCobro, periodo: empresa.periodo, desde: e.inicio, hasta: e.fin, hoy },
+      datos: { clientes: lista, pagos: registros, diaCobro: empresa.diaCobro, periodo: empresa.periodo, desde: e.inicio, hasta: e.fin, hoy },
       solo,
       clasificaciones: clasificaciones.data ?? [],
       clasificacionId: e.clasificacionId,
@@ -112,7 +131,7 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
           Buscar cliente o folio
           <input type="search" className={control} placeholder="Nombre o folio…" value={e.busqueda} onChange={(x) => cambiar({ busqueda: x.target.value })} />
         </label>
-        <Boton variante="secundario" className="h-9" icono={<FileSpreadsheet className="size-4" aria-hidden />} disabled={filtrados.length === 0 || (valido && !pagos.data)} onClick={exportar}>
+        <Boton variante="secundario" className="h-9" icono={<FileSpreadsheet className="size-4" aria-hidden />} ocupado={exportando} disabled={filtrados.length === 0 || exportando} onClick={() => void exportar()}>
           Excel
         </Boton>
         <select aria-label="Estado" className={control} value={e.estado} onChange={(x) => cambiar({ estado: x.target.value })}>
@@ -152,14 +171,16 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
           <input type="checkbox" checked={e.vistaTodos || e.exportarTodos} disabled={e.vistaTodos} onChange={(x) => cambiar({ exportarTodos: x.target.checked })} />
           Exportar todos
         </label>
-        <label className="flex flex-col gap-1 text-xs text-texto-2">
-          Desde
-          <input type="date" className={control} value={e.inicio} onChange={(x) => cambiar({ inicio: x.target.value, mesesPreset: null })} />
-        </label>
-        <label className="flex flex-col gap-1 text-xs text-texto-2">
-          Hasta
-          <input type="date" className={control} value={e.fin} onChange={(x) => cambiar({ fin: x.target.value, mesesPreset: null })} />
-        </label>
+        <div className="flex gap-2">
+          <label className="flex min-w-0 flex-1 flex-col gap-1 text-xs text-texto-2">
+            Desde
+            <input type="date" className={control} value={e.inicio} onChange={(x) => cambiar({ inicio: x.target.value, mesesPreset: null })} />
+          </label>
+          <label className="flex min-w-0 flex-1 flex-col gap-1 text-xs text-texto-2">
+            Hasta
+            <input type="date" className={control} value={e.fin} onChange={(x) => cambiar({ fin: x.target.value, mesesPreset: null })} />
+          </label>
+        </div>
       </div>
       {!valido && <Alerta texto="La fecha de inicio no puede ser mayor que la fecha final." />}
       <div className="flex flex-wrap items-center justify-between gap-2 rounded-control bg-superficie-2 px-3 py-2 text-sm">
@@ -186,7 +207,7 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
           alCerrar={() => {
             setMovimiento(null);
             // A correction changes the range's records: read them again.
-            void pagos.refetch();
+            void consultas.invalidateQueries({ queryKey: claves.historiales(empresa.id) });
           }}
         />
       )}
@@ -203,18 +224,24 @@ function Pantalla({ miembro }: { miembro: Membresia }) {
       ) : e.vistaTodos ? (
         !valido ? (
           <p className="text-sm text-texto-2">Ajusta el rango de fechas para ver los historiales.</p>
-        ) : pagos.isPending ? (
-          <CargandoCentrado etiqueta="Cargando historial" />
-        ) : pagos.isError ? (
-          <Alerta texto={pagos.error.message} />
         ) : (
-          conjunto && <HistorialConjunto clientes={filtrados} conjunto={conjunto} prestamos={prestamos} cambios={cambios} alVerCreditos={setViendoCreditos} inicio={e.inicio} fin={e.fin} alElegir={elegir} alAbrirRegistro={abrirRegistro} />
+          <HistorialConjunto
+            empresa={empresa.id}
+            clientes={filtrados}
+            prestamos={prestamos}
+            cambios={cambios}
+            alVerCreditos={setViendoCreditos}
+            inicio={e.inicio}
+            fin={e.fin}
+            alElegir={elegir}
+            alAbrirRegistro={abrirRegistro}
+          />
         )
       ) : (
         <div className="grid gap-4 md:grid-cols-[18rem_1fr]">
           <section aria-label="Clientes del historial" className={`flex flex-col gap-2 ${deRuta ? 'hidden md:flex' : ''}`}>
             <p className="text-xs text-texto-2 cifras">
-              Clientes: {filtrados.length} · Fechas en rango: {conjunto?.fechas.length ?? 0}
+              Clientes: {filtrados.length} · Fechas en rango: {fechasEnRango.data?.fechas.length ?? '…'}
             </p>
             {filtrados.length === 0 ? (
               <p className="text-sm text-texto-2">No hay clientes con ese filtro.</p>

@@ -16,7 +16,21 @@ export interface EstadoHistoriales {
 
 const recordados = new Map<string, EstadoHistoriales>();
 
-export function estadoInicial(empresa: string, hoy: string, diaCobro: number): EstadoHistoriales {
+// What another screen may ask for when it opens this one (the dashboard's bureau figure asks
+// for the clients in the bureau): it wins over what was remembered.
+export interface PedidoHistoriales {
+  estado?: string;
+}
+
+const ESTADOS = ['Activo', 'Buro', 'Liquidado', 'Todos'];
+
+export function estadoInicial(empresa: string, hoy: string, diaCobro: number, pedido?: PedidoHistoriales | null): EstadoHistoriales {
+  const base = recordado(empresa, hoy, diaCobro);
+  if (pedido?.estado && ESTADOS.includes(pedido.estado)) return { ...base, estado: pedido.estado };
+  return base;
+}
+
+function recordado(empresa: string, hoy: string, diaCobro: number): EstadoHistoriales {
   const previo = recordados.get(empresa);
   if (previo) {
     // A remembered quick period is counted again from today.

@@ -1,6 +1,7 @@
 // The file of one client: header with its state and rating, banners, the delivery payments of
 // this period and the tabs Resumen / Créditos / Bitácora / Acciones.
 import * as Tabs from '@radix-ui/react-tabs';
+import { AbonosDeEntrega } from './AbonosDeEntrega';
 import { ArrowLeft, LineChart, PauseCircle, Pencil } from 'lucide-react';
 import { useMemo, useState, type ReactNode } from 'react';
 import { hoyEnZona, hoyLocal, ZONA_POR_OMISION } from '../../common/fechas';
@@ -146,30 +147,7 @@ function Contenido({
       {avisos.buro && <Banda tono="aviso">{avisos.buro}</Banda>}
       {avisos.liquidado && <Banda tono="neutro">{avisos.liquidado}</Banda>}
 
-      {figuras.abonos.length > 0 && (
-        <section aria-labelledby="abonos-entrega" className="rounded-tarjeta border border-borde bg-superficie p-4">
-          <h3 id="abonos-entrega" className="text-sm font-semibold">
-            Abono al entregar el crédito
-          </h3>
-          <ul className="mt-2 flex flex-col gap-2">
-            {figuras.abonos.map((a) => (
-              <li key={a.id} className="flex flex-wrap items-center justify-between gap-2">
-                <div>
-                  <p className="text-sm cifras">
-                    <strong>{reglas.formatoMoneda(a.monto)}</strong> · {reglas.fechaCorta(a.fecha)}
-                  </p>
-                  <p className="text-xs text-texto-2">{a.nota}</p>
-                </div>
-                {verRegistro && (
-                  <Boton variante="secundario" className="h-8" onClick={() => verRegistro(a.id)}>
-                    Ver abono
-                  </Boton>
-                )}
-              </li>
-            ))}
-          </ul>
-        </section>
-      )}
+      <AbonosDeEntrega abonos={figuras.abonos} alVer={verRegistro} />
 
       {editando && piezas.edicion ? (
         piezas.edicion(expediente, () => setEditando(false))

@@ -17,7 +17,9 @@ export function Dialogo({ abierto, alCambiar, titulo, descripcion, bloqueado = f
   return (
     <Dialog.Root open={abierto} onOpenChange={(v) => (!bloqueado || v) && alCambiar(v)}>
       <Dialog.Portal>
-        <Dialog.Overlay className="fixed inset-0 z-40 bg-black/40 backdrop-blur-[1px]" />
+        {/* No backdrop blur: without a GPU it repaints the whole window on every change under a
+            dialog (about 60 ms a frame here) for a 1 px effect nobody sees. */}
+        <Dialog.Overlay className="fixed inset-0 z-40 bg-black/40" />
         <Dialog.Content
           className={`fixed left-1/2 top-1/2 z-50 max-h-[90vh] w-[calc(100vw-2rem)] ${ancho} -translate-x-1/2 -translate-y-1/2 overflow-y-auto rounded-tarjeta border border-borde bg-superficie p-5 shadow-xl`}
           onEscapeKeyDown={(e) => bloqueado && e.preventDefault()}

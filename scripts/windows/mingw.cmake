@@ -1,0 +1,22 @@
+# Cross-compiling for 64-bit Windows with Debian's mingw-w64 (posix threads); the libraries
+# come from the cache that scripts/windows/dependencias.sh fills.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+if(NOT DEFINED TANDARA_PREFIJO_WINDOWS)
+  if(DEFINED ENV{TANDARA_CACHE_WINDOWS})
+    set(TANDARA_PREFIJO_WINDOWS $ENV{TANDARA_CACHE_WINDOWS}/prefijo)
+  else()
+    set(TANDARA_PREFIJO_WINDOWS $ENV{HOME}/.cache/tandara-windows/prefijo)
+  endif()
+endif()
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${TANDARA_PREFIJO_WINDOWS})
+set(CMAKE_PREFIX_PATH ${TANDARA_PREFIJO_WINDOWS})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# One self-contained program: no MinGW runtime DLLs to ship beside it.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
