@@ -93,7 +93,7 @@ const nube::RegistroDeProcedimiento rTabla{{
         salida.push_back(std::move(o));
       }
       const bool hayMas = static_cast<long long>(filas.size()) > limite;
-      return Json{{"filas", salida}, {"siguiente", hayMas ? Json(ultimo) : Json()}};
+      return Json{{"filas", std::move(salida)}, {"siguiente", hayMas ? Json(ultimo) : Json()}};
     },
 }};
 

@@ -45,29 +45,63 @@ nube::datos::Valor valorGuardable(const Json& v) {
   return v;
 }
 
+// Rows go in many to a statement (as many as fit under the engines' limit of bound values):
+// one statement per row paid its parse, bind and step overhead 200,000 times.
+constexpr std::size_t kValoresPorSentencia = 30000;
+constexpr std::size_t kFilasPorSentencia = 500;
+
 void escribirTabla(nube::datos::Conexion& db, const std::string& empresa, const std::string& tabla, const Json& filas) {
   const auto columnas = columnasDe(db, tabla);
   const bool conId = columnas.count("id") && tabla != "auditoria";
+  std::string nombresPendientes, sentencia;
+  nube::datos::Parametros valores;
+  std::size_t filasPendientes = 0, porFila = 0;
+  auto vaciar = [&] {
+    if (filasPendientes == 0) return;
+    try {
+      db.ejecutar(sentencia, valores);
+    } catch (const nube::datos::ErrorDeRestriccion&) {
+      rechazar("El respaldo tiene datos que no cuadran en la tabla " + tabla + ".");
+    }
+    valores.clear();
+    filasPendientes = 0;
+  };
+  // A damaged row is refused after the rows before it were written, so a row that breaks a
+  // constraint earlier in the table is the one reported, as when each row went alone.
+  auto danada = [&] {
+    vaciar();
+    rechazar("La tabla " + tabla + " del respaldo está dañada.");
+  };
+  std::vector<const Json*> propios;
   for (const auto& fila : filas) {
-    if (!fila.is_object()) rechazar("La tabla " + tabla + " del respaldo está dañada.");
-    std::string nombres = "empresa_id", marcas = "?";
-    nube::datos::Parametros valores{empresa};
+    if (!fila.is_object()) danada();
+    std::string nombres = "empresa_id";
+    propios.clear();
     for (auto it = fila.begin(); it != fila.end(); ++it) {
       // Only the table's own columns reach SQL; a column this version does not have is left out.
       if (it.key() == "empresa_id" || !columnas.count(it.key())) continue;
       if (tabla == "auditoria" && it.key() == "id") continue;  // numbered by the whole service
       nombres += ", " + it.key();
-      marcas += ", ?";
-      valores.push_back(valorGuardable(it.value()));
+      propios.push_back(&it.value());
     }
-    if (conId && !(fila.contains("id") && fila["id"].is_number_integer()))
-      rechazar("La tabla " + tabla + " del respaldo está dañada.");
-    try {
-      db.ejecutar("INSERT INTO " + tabla + " (" + nombres + ") VALUES (" + marcas + ")", valores);
-    } catch (const nube::datos::ErrorDeRestriccion&) {
-      rechazar("El respaldo tiene datos que no cuadran en la tabla " + tabla + ".");
+    if (conId && !(fila.contains("id") && fila["id"].is_number_integer())) danada();
+    // Consecutive rows with the same columns share a statement.
+    if (filasPendientes > 0 && (nombres != nombresPendientes || filasPendientes >= kFilasPorSentencia ||
+                                valores.size() + propios.size() + 1 > kValoresPorSentencia))
+      vaciar();
+    if (filasPendientes == 0) {
+      nombresPendientes = nombres;
+      porFila = propios.size() + 1;
+      sentencia = "INSERT INTO " + tabla + " (" + nombres + ") VALUES ";
     }
+    std::string marcas = "(?";
+    for (std::size_t i = 1; i < porFila; ++i) marcas += ", ?";
+    sentencia += (filasPendientes ? ", " : "") + marcas + ")";
+    valores.push_back(empresa);
+    for (const Json* v : propios) valores.push_back(valorGuardable(*v));
+    ++filasPendientes;
   }
+  vaciar();
 }
 
 void ponerAjustes(nube::datos::Conexion& db, const std::string& empresa, const Json& filas) {
@@ -151,7 +185,8 @@ const nube::RegistroDeProcedimiento rRestaurar{{
       auto& db = ll.db;
       const Json& r = ll.p("p_respaldo");
       const Json manifiestoDado = r.contains("manifiesto") ? r["manifiesto"] : Json();
-      const Json tablas = r.contains("tablas") && r["tablas"].is_object() ? r["tablas"] : Json::object();
+      static const Json sinTablas = Json::object();
+      const Json& tablas = r.contains("tablas") && r["tablas"].is_object() ? r["tablas"] : sinTablas;
       std::map<std::string, nucleo::MiembroTabla> formas;
       for (const auto& t : nucleo::tablasRespaldo())
         if (tablas.contains(t))

@@ -201,6 +201,28 @@ RegistroAntesDeLeer::RegistroAntesDeLeer(AntesDeLeer f) { antesDeLeer().push_bac
 
 namespace {
 
+// Parameter matching as PostgREST does it: every key declared, every required one present.
+// The body is checked whole before any value is taken, so a refusal names all its keys; a
+// body given to keep is moved from (a restore's archive is tens of megabytes).
+Json emparejar(const Procedimiento& proc, const std::string& nombre, const Json& cuerpo, Json* mover,
+               const Invocacion& como) {
+  std::set<std::string> declarados;
+  for (const auto& prm : proc.parametros) declarados.insert(prm.nombre);
+  for (auto it = cuerpo.begin(); it != cuerpo.end(); ++it)
+    if (!declarados.count(it.key()) && como.soloDeclarados) noEncontrado(nombre, cuerpo);
+  for (const auto& prm : proc.parametros)
+    if (prm.requerido && !cuerpo.contains(prm.nombre)) noEncontrado(nombre, cuerpo);
+  Json parametros = Json::object();
+  if (mover) {
+    for (auto it = mover->begin(); it != mover->end(); ++it)
+      if (declarados.count(it.key())) parametros[it.key()] = std::move(it.value());
+  } else {
+    for (auto it = cuerpo.begin(); it != cuerpo.end(); ++it)
+      if (declarados.count(it.key())) parametros[it.key()] = it.value();
+  }
+  return parametros;
+}
+
 // One attempt of a call in its own transaction: the replay of a stored answer, or the body
 // and the storing of its answer.
 Json ejecutarUnaVez(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const Procedimiento& proc,
@@ -229,24 +251,12 @@ Json ejecutarUnaVez(datos::Conexion& db, const Contexto& ctx, const Ajustes& aju
   return resultado;
 }
 
-}  // namespace
-
-Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const std::string& nombre,
-                           const Json& cuerpoOriginal, const Invocacion& como) {
+Json ejecutar(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const std::string& nombre,
+              const Json& cuerpoOriginal, Json* mover, const Invocacion& como) {
   const Procedimiento* proc = buscarProcedimiento(nombre);
   if (!cuerpoOriginal.is_object()) throw ErrorServicio(400, "PGRST102", "Empty or invalid json");
   if (!proc) noEncontrado(nombre, cuerpoOriginal);
-
-  // Parameter matching as PostgREST does it: every key declared, every required one present.
-  std::set<std::string> declarados;
-  for (const auto& prm : proc->parametros) declarados.insert(prm.nombre);
-  Json parametros = Json::object();
-  for (auto it = cuerpoOriginal.begin(); it != cuerpoOriginal.end(); ++it) {
-    if (declarados.count(it.key())) parametros[it.key()] = it.value();
-    else if (como.soloDeclarados) noEncontrado(nombre, cuerpoOriginal);
-  }
-  for (const auto& prm : proc->parametros)
-    if (prm.requerido && !cuerpoOriginal.contains(prm.nombre)) noEncontrado(nombre, cuerpoOriginal);
+  Json parametros = emparejar(*proc, nombre, cuerpoOriginal, mover, como);
 
   if (proc->requisito.clase != Requisito::Clase::publico && ctx.anonimo())
     throw ErrorServicio(401, "42501", "permission denied for function " + nombre);
@@ -285,6 +295,18 @@ Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajust
       if (!repetible || intento >= 5) throw;
     }
   }
+}
+
+}  // namespace
+
+Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const std::string& nombre,
+                           const Json& cuerpo, const Invocacion& como) {
+  return ejecutar(db, ctx, ajustes, nombre, cuerpo, nullptr, como);
+}
+
+Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const std::string& nombre,
+                           Json&& cuerpo, const Invocacion& como) {
+  return ejecutar(db, ctx, ajustes, nombre, cuerpo, &cuerpo, como);
 }
 
 }  // namespace nube

@@ -117,6 +117,9 @@ struct Invocacion {
 // PostgREST error body.
 Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes,
                            const std::string& nombre, const Json& cuerpo, const Invocacion& como = {});
+// The same, taking the body's values instead of copying them (the body is left emptied).
+Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes,
+                           const std::string& nombre, Json&& cuerpo, const Invocacion& como = {});
 
 inline constexpr const char* SOLICITUD_CON_OTROS_DATOS =
     "Esta solicitud ya se usó con otros datos. Cierra la ventana e inténtalo de nuevo.";

@@ -49,8 +49,10 @@ void instalarRutasRpc(Servicio& s) {
       Json cuerpo = req.body.empty() ? Json::object() : cuerpoJson(req);
       auto db = s.base().tomar();
       Contexto ctx = s.contextoRest(*db, req);
-      Json resultado = ejecutarProcedimiento(*db, ctx, s.ajustes(), nombre, cuerpo);
-      anotarEquipoVisto(s, *db, ctx, cuerpo);
+      // Only the business is read from the body after the call: its values are moved in.
+      Json empresa = cuerpo.is_object() && cuerpo.contains("p_empresa") ? cuerpo["p_empresa"] : Json();
+      Json resultado = ejecutarProcedimiento(*db, ctx, s.ajustes(), nombre, std::move(cuerpo));
+      anotarEquipoVisto(s, *db, ctx, Json{{"p_empresa", std::move(empresa)}});
       if (req.get_header_value("Accept").find("application/vnd.pgrst.object+json") != std::string::npos &&
           resultado.is_array()) {
         if (resultado.size() != 1)

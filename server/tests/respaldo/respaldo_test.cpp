@@ -96,7 +96,9 @@ TEST_F(Respaldo, RestaurarDaElMismoLibroAlCentavo) {
 
   const std::vector<std::pair<std::string, std::string>> tablas = {
       {"clientes", "id"}, {"disposiciones", "id"}, {"pagos", "id"}, {"asignaciones_abono", "pago_id, disposicion_id"},
-      {"movimientos_cuenta", "id"}, {"clasificaciones", "id"}};
+      {"movimientos_cuenta", "id"}, {"clasificaciones", "id"},
+      // What the reports keep summed from the records comes out as the records were written.
+      {"dinero_recibido", "dia, forma, usuario"}, {"cobros_por_dia", "fecha, estado, forma"}};
   for (const auto& [t, orden] : tablas) EXPECT_EQ(filas(otra.id, t, orden), filas(e.id, t, orden)) << t;
 
   // The restored business goes on from there: new ids follow the restored ones.
@@ -123,6 +125,16 @@ TEST_F(Respaldo, RestaurarEsTodoONada) {
       {"saldo que no cuadra",
        [](Json& a) { a["tablas"]["clientes"][0]["saldo_actual"] = a["tablas"]["clientes"][0]["saldo_actual"].get<long long>() + 1; },
        "El saldo de Ana Pérez no cuadra con sus movimientos; no se restauró nada."},
+      {"id repetido", [](Json& a) { a["tablas"]["pagos"][1]["id"] = a["tablas"]["pagos"][0]["id"]; },
+       "El respaldo tiene datos que no cuadran en la tabla pagos."},
+      {"renglón que no es objeto", [](Json& a) { a["tablas"]["pagos"][2] = 5; }, "La tabla pagos del respaldo está dañada."},
+      // The first fault of the table is the one reported.
+      {"id repetido antes de un renglón dañado",
+       [](Json& a) {
+         a["tablas"]["pagos"][1]["id"] = a["tablas"]["pagos"][0]["id"];
+         a["tablas"]["pagos"][2] = 5;
+       },
+       "El respaldo tiene datos que no cuadran en la tabla pagos."},
   };
   for (const auto& c : casos) {
     Json a = archivo;
@@ -145,6 +157,42 @@ TEST_F(Respaldo, RestaurarEsTodoONada) {
   const Json r2 = en(otra, adminOtra, "respaldo_restaurar", {{"p_solicitud", id}, {"p_respaldo", archivo}});
   EXPECT_EQ(r1, r2);
   EXPECT_EQ(contar(otra.id, "clientes"), 2);
+}
+
+// A long table arrives whole and in its order, also when its rows do not all carry the same
+// columns (an archive from another version) and across however many statements it takes.
+TEST_F(Respaldo, RestaurarEscribeTablasLargasEnteras) {
+  historia();
+  Json archivo = sacarRespaldo(2000);
+  const Json modelo = archivo["tablas"]["auditoria"][0];
+  Json bitacora = Json::array();
+  for (int i = 0; i < 1234; ++i) {
+    Json f = modelo;
+    f["id"] = i + 1;
+    f["detalle"] = Json{{"n", i}}.dump();
+    f["creado_en"] = "2026-01-1" + std::to_string(i % 10) + "T10:00:00Z";
+    if (i % 7 == 3) f.erase("equipo");
+    if (i % 11 == 5) f["columna_de_otra_version"] = "x";
+    if (i % 13 == 0) f["cliente_id"] = i;
+    bitacora.push_back(f);
+  }
+  archivo["tablas"]["auditoria"] = bitacora;
+  archivo["manifiesto"]["conteos"]["auditoria"] = bitacora.size();
+  en(otra, adminOtra, "respaldo_restaurar", {{"p_solicitud", nube::uuidNuevo()}, {"p_respaldo", archivo}});
+
+  Json llegadas = filas(otra.id, "auditoria", "id");
+  ASSERT_EQ(llegadas.size(), bitacora.size() + 1);  // and the restore's own entry
+  EXPECT_EQ(llegadas.back()["accion"], "respaldo:restaurar");
+  for (size_t i = 0; i < bitacora.size(); ++i) {
+    Json esperada = bitacora[i];
+    esperada.erase("id");
+    esperada.erase("columna_de_otra_version");
+    esperada.erase("empresa_id");  // the restoring business's own
+    if (!esperada.contains("equipo")) esperada["equipo"] = nullptr;
+    Json llegada = llegadas[i];
+    llegada.erase("id");
+    ASSERT_EQ(llegada, esperada) << "renglón " << i;
+  }
 }
 
 TEST_F(Respaldo, ExportarDaUnaHojaPorTabla) {

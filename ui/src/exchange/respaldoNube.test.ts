@@ -1,7 +1,7 @@
 // Backups against a fake service and host: tables read page by page, a run read while
 // someone wrote is retried and then abandoned, one run at a time, the daily recency rule.
 import { describe, expect, test } from 'vitest';
-import { leerRespaldo } from './respaldo';
+import { leerRespaldo, tablasRespaldo } from './respaldo';
 import { generarRespaldo, guardarRespaldoEnPc, respaldoDelDia, type Dependencias } from './respaldoNube';
 import { leerZip } from './zip';
 
@@ -76,6 +76,56 @@ describe('generarRespaldo', () => {
     ['Solo el administrador puede hacer esto.', 'Solo el administrador puede hacer esto.'],
   ])('the failure %s', async (falla, mensaje) => {
     await expect(generarRespaldo('e1', falso({ falla }).d)).rejects.toThrow(mensaje);
+  });
+});
+
+describe('generarRespaldo with every table', () => {
+  // Each table has rows of its own; answers come back after uneven delays.
+  function servicio(falla = '') {
+    const enCurso = { ahora: 0, mayor: 0 };
+    const pedidas: string[] = [];
+    const filasDe = (t: string) => Array.from({ length: 7 + t.length }, (_, i) => ({ id: i + 1, tabla: t }));
+    const d: Dependencias = {
+      hayPc: () => true,
+      invocar: async () => '',
+      llamar: async (nombre, p) => {
+        if (nombre === 'respaldo_resumen')
+          return {
+            empresa: { codigo: 'x', nombre: 'x' },
+            hoy: '2026-03-05',
+            conteos: Object.fromEntries(tablasRespaldo.map((t) => [t, filasDe(t).length])),
+            saldo_total: 0,
+          };
+        const t = String(p.p_tabla);
+        pedidas.push(t);
+        enCurso.mayor = Math.max(enCurso.mayor, ++enCurso.ahora);
+        // A failing table answers at once and the others late, so the failure comes first.
+        await new Promise((r) => setTimeout(r, falla === t ? 0 : ((t.length * 7) % 5) + (falla ? 15 : 0)));
+        enCurso.ahora--;
+        if (falla === t) throw new Error('Solo el administrador puede hacer esto.');
+        const todas = filasDe(t);
+        const desde = p.p_despues === null ? 0 : Number(p.p_despues);
+        const hasta = Math.min(desde + Number(p.p_limite), todas.length);
+        return { filas: todas.slice(desde, hasta), siguiente: hasta < todas.length ? String(hasta) : null };
+      },
+    };
+    return { d, enCurso, pedidas, filasDe };
+  }
+
+  test('tables read a few at a time each come out whole', async () => {
+    const s = servicio();
+    const r = await generarRespaldo('e1', s.d);
+    const leido = leerRespaldo(await leerZip(r.bytes));
+    for (const t of tablasRespaldo) expect(leido.tablas[t], t).toEqual(s.filasDe(t));
+    expect(s.enCurso.mayor).toBeGreaterThan(1);
+    expect(s.enCurso.mayor).toBeLessThanOrEqual(3);
+  });
+
+  test('a failing table stops the run: no further table is started', async () => {
+    const s = servicio(tablasRespaldo[1]);
+    await expect(generarRespaldo('e1', s.d)).rejects.toThrow('Solo el administrador puede hacer esto.');
+    await new Promise((r) => setTimeout(r, 40));
+    expect(new Set(s.pedidas)).toEqual(new Set(tablasRespaldo.slice(0, 3)));
   });
 });
 

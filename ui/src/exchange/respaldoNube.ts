@@ -60,13 +60,41 @@ async function leerTabla(d: Dependencias, empresa: string, tabla: string): Promi
       p_empresa: empresa,
       p_tabla: tabla,
       p_despues: despues,
-      p_limite: 2000,
+      p_limite: FILAS_POR_PAGINA,
     });
     for (const f of r.filas) filas.push(f);
     if (!r.siguiente) return filas;
     despues = r.siguiente;
   }
   throw new ErrorDeRespaldo('El respaldo es demasiado grande.');
+}
+
+// A few tables are read at once: while the page parses one answer the service is already
+// reading the next, and the largest page the service gives keeps the round trips few.
+const FILAS_POR_PAGINA = 5000;
+const TABLAS_A_LA_VEZ = 3;
+
+async function leerTablas(d: Dependencias, empresa: string): Promise<Record<string, unknown[]>> {
+  const leidas: unknown[][] = new Array<unknown[]>(tablasRespaldo.length);
+  let siguiente = 0;
+  let fallo = false;
+  const lector = async () => {
+    // After a failure no other table is started: the run is already lost.
+    while (!fallo && siguiente < tablasRespaldo.length) {
+      const i = siguiente++;
+      try {
+        leidas[i] = await leerTabla(d, empresa, tablasRespaldo[i]);
+      } catch (e) {
+        fallo = true;
+        throw e;
+      }
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(TABLAS_A_LA_VEZ, tablasRespaldo.length) }, lector));
+  // The archive lists its tables in their own order, whichever finished first.
+  const tablas: Record<string, unknown[]> = {};
+  tablasRespaldo.forEach((t, i) => (tablas[t] = leidas[i]));
+  return tablas;
 }
 
 export interface RespaldoGenerado {
@@ -79,8 +107,7 @@ export interface RespaldoGenerado {
 export async function generarRespaldo(empresa: string, d: Dependencias = porOmision): Promise<RespaldoGenerado> {
   for (let intento = 0; intento < 3; intento++) {
     const resumen = await delServicio<ResumenRespaldo>(d, 'respaldo_resumen', { p_empresa: empresa });
-    const tablas: Record<string, unknown[]> = {};
-    for (const t of tablasRespaldo) tablas[t] = await leerTabla(d, empresa, t);
+    const tablas = await leerTablas(d, empresa);
     const filas = Object.fromEntries(Object.entries(tablas).map(([t, v]) => [t, v.length]));
     if (nucleo.tablaIncompleta(resumen.conteos, filas) !== null) continue;
     const bytes = await escribirZip(miembrosDeRespaldo(resumen, tablas));
