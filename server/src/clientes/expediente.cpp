@@ -3,12 +3,24 @@
 // history. Rows come exactly as the table reads answer them (the same columns, types and
 // row rules), so a caller reads a page with the same row readers; the four table reads
 // remain for a caller that needs the whole file at once.
+//
+// The figures that count the whole history (ratings, account figures, this period's delivery
+// payments) come with the first page, worked out here by the core's rules over every record:
+// the records are read with only the columns those rules look at, straight from the rows, so
+// their cost is a narrow index walk rather than the whole rows in JSON.
 #include "calendario/fechas.hpp"
+#include "clientes/expediente.hpp"
+#include "comun/fila.hpp"
+#include "comun/tiempo.hpp"
+#include "credito/filas.hpp"
+#include "dinero/moneda.hpp"
+#include "libro/negocio.hpp"
 #include "libro/operacion.hpp"
 #include "tablas/sql.hpp"
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace clientes {
 namespace {
@@ -104,13 +116,101 @@ void pagina(const nube::Llamada& ll, Json& respuesta, const Lista& l, long long 
       siguen ? Json{{"fecha", ids.back().texto("fecha")}, {"id", ids.back().entero("id")}} : Json();
 }
 
+// Every record of the client with what the figures' rules read of it (the rest stays at its
+// default), newest first as the file holds them; derived fields as the row reader derives them.
+std::vector<nucleo::RegistroPago> registrosParaCifras(const nube::Llamada& ll, long long cliente,
+                                                      const std::vector<nucleo::Disposicion>& disposiciones) {
+  std::vector<std::string> canceladas;
+  for (const auto& d : disposiciones)
+    if (d.estado == nucleo::CREDITO_CANCELADA) canceladas.push_back(std::to_string(d.id));
+  // Only money shared to a cancelled credit changes a figure: read just those shares.
+  std::map<long long, long long> enCanceladas;  // record id -> cents
+  if (!canceladas.empty()) {
+    std::string marcas;
+    nube::datos::Parametros p{ll.empresa(), cliente};
+    for (const auto& id : canceladas) {
+      marcas += marcas.empty() ? "?" : ", ?";
+      p.push_back(std::stoll(id));
+    }
+    for (const auto& f : ll.db.consultar("SELECT a.pago_id, a.monto FROM asignaciones_abono a JOIN pagos p ON p.empresa_id = "
+                                         "a.empresa_id AND p.id = a.pago_id WHERE a.empresa_id = ? AND p.cliente_id = ? AND "
+                                         "a.disposicion_id IN (" + marcas + ")",
+                                         p))
+      enCanceladas[f.entero("pago_id")] += f.entero("monto");
+  }
+  std::set<long long> idsCanceladas;
+  for (const auto& id : canceladas) idsCanceladas.insert(std::stoll(id));
+  std::vector<nucleo::RegistroPago> v;
+  for (const auto& f : ll.db.consultar(
+           "SELECT id, fecha, fecha_recepcion, estado, monto_abonado, abono_inicial, cubre_primer_cobro, "
+           "abono_disposicion_id, anulado_en FROM pagos WHERE empresa_id = ? AND cliente_id = ? ORDER BY fecha DESC, id DESC",
+           {ll.empresa(), cliente})) {
+    nucleo::RegistroPago r;
+    r.id = f.entero("id");
+    r.fecha = f.texto("fecha");
+    r.fechaRecepcion = f.textoOpcional("fecha_recepcion");
+    r.estado = f.texto("estado");
+    r.montoAbonado = nucleo::deCentavos(f.entero("monto_abonado"));
+    r.abonoInicial = f.entero("abono_inicial") != 0;
+    r.cubrePrimerCobro = f.entero("cubre_primer_cobro") != 0;
+    r.anuladoEn = f.textoOpcional("anulado_en");
+    r.anulado = r.anuladoEn.has_value();
+    r.creditoCancelado = !f.nulo("abono_disposicion_id") && idsCanceladas.contains(f.entero("abono_disposicion_id"));
+    if (auto it = enCanceladas.find(r.id); it != enCanceladas.end()) r.montoCancelado = nucleo::deCentavos(it->second);
+    v.push_back(std::move(r));
+  }
+  return v;
+}
+
+// The figures of the file, by the core's rules over every record and movement. The records
+// the rating shows (the latest of the cycle) go out whole, read as the table read gives them.
+Json figuras(const nube::Llamada& ll, long long cliente, const Json& filaCliente, const Json& filasCreditos,
+             const std::optional<std::string>& hoyPedido) {
+  nucleo::Expediente e;
+  e.cliente = filaCliente.get<nucleo::FilaDe<nucleo::Cliente>>().registro;
+  for (const auto& f : filasCreditos) e.disposiciones.push_back(f.get<nucleo::FilaDe<nucleo::Disposicion>>().registro);
+  e.pagos = registrosParaCifras(ll, cliente, e.disposiciones);
+  for (const auto& f : ll.db.consultar("SELECT tipo, monto, naturaleza, afecta_caja FROM movimientos_cuenta WHERE "
+                                       "empresa_id = ? AND cliente_id = ?",
+                                       {ll.empresa(), cliente})) {
+    nucleo::MovimientoCuenta m;
+    m.tipo = f.texto("tipo");
+    m.monto = nucleo::deCentavos(f.entero("monto"));
+    m.naturaleza = f.texto("naturaleza");
+    m.afectaCaja = f.entero("afecta_caja") != 0;
+    e.movimientos.push_back(std::move(m));
+  }
+  const libro::Negocio n = libro::cargarNegocio(ll.db, ll.empresa());
+  const std::string hoyNegocio = n.hoy(nube::segundosUnix(nube::leerInstante(ll.instante)));
+  nucleo::FigurasExpediente x = nucleo::figurasDelExpediente(e, hoyPedido.value_or(hoyNegocio), hoyNegocio, n.periodo);
+  auto& ultimos = x.calificaciones.ultimos;
+  if (!ultimos.empty()) {
+    nube::Plan plan = planDe(ll, PAGOS.tabla, PAGOS.seleccion, cliente, "cliente_id");
+    std::vector<std::string> ids;
+    for (const auto& r : ultimos) ids.push_back(std::to_string(r.id));
+    plan.filtros.push_back(condicion("id", "in", std::move(ids)));
+    std::map<long long, nucleo::RegistroPago> enteros;
+    for (const auto& f : leerFilas(ll, plan)) {
+      auto r = nucleo::registroPagoDeFila(f.get<nucleo::FilaDe<nucleo::PagoConAsignaciones>>(), e.disposiciones);
+      enteros.emplace(r.id, std::move(r));
+    }
+    for (auto& r : ultimos)
+      if (auto it = enteros.find(r.id); it != enteros.end()) r = std::move(it->second);
+  }
+  return x;
+}
+
 const nube::RegistroDeProcedimiento rExpediente{{
     .nombre = "clientes_expediente",
     .parametros = {{"p_empresa", TipoParametro::uuid},
                    {"p_cliente", TipoParametro::entero},
                    {"p_limite", TipoParametro::entero, false},
                    {"p_pagos_antes", TipoParametro::objeto, false},
-                   {"p_movimientos_antes", TipoParametro::objeto, false}},
+                   {"p_movimientos_antes", TipoParametro::objeto, false},
+                   // The day the ratings count up to (the caller's today; the business's by default).
+                   {"p_hoy", TipoParametro::fecha, false},
+                   // False: the first page without the latest records (a screen that shows only the figures).
+                   {"p_con_pagos", TipoParametro::booleano, false}},
     .requisito = nube::Requisito::miembro(),
     .cuerpo = [](nube::Llamada& ll) -> Json {
       const long long cliente = ll.entero("p_cliente");
@@ -131,7 +231,8 @@ const nube::RegistroDeProcedimiento rExpediente{{
       nube::Plan creditos = planDe(ll, "disposiciones", "*", cliente, "cliente_id");
       creditos.orden = nube::leerOrden("fecha.asc,id.asc");
       r["disposiciones"] = leerFilas(ll, creditos);
-      pagina(ll, r, PAGOS, cliente, std::nullopt, limite);
+      r["figuras"] = figuras(ll, cliente, r["cliente"], r["disposiciones"], ll.textoOpcional("p_hoy"));
+      if (!ll.tiene("p_con_pagos") || ll.p("p_con_pagos").get<bool>()) pagina(ll, r, PAGOS, cliente, std::nullopt, limite);
       pagina(ll, r, MOVIMIENTOS, cliente, std::nullopt, limite);
       return r;
     },
