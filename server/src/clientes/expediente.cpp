@@ -13,6 +13,7 @@
 #include "comun/fila.hpp"
 #include "comun/tiempo.hpp"
 #include "credito/filas.hpp"
+#include "datos/dialecto.hpp"
 #include "dinero/moneda.hpp"
 #include "libro/negocio.hpp"
 #include "libro/operacion.hpp"
@@ -116,8 +117,9 @@ void pagina(const nube::Llamada& ll, Json& respuesta, const Lista& l, long long 
       siguen ? Json{{"fecha", ids.back().texto("fecha")}, {"id", ids.back().entero("id")}} : Json();
 }
 
-// Every record of the client with what the figures' rules read of it (the rest stays at its
-// default), newest first as the file holds them; derived fields as the row reader derives them.
+// Every record of the client that counts in a figure (void ones count in none) with what the
+// figures' rules read of it (the rest stays at its default), newest first as the file holds
+// them; derived fields as the row reader derives them.
 std::vector<nucleo::RegistroPago> registrosParaCifras(const nube::Llamada& ll, long long cliente,
                                                       const std::vector<nucleo::Disposicion>& disposiciones) {
   std::vector<std::string> canceladas;
@@ -141,21 +143,26 @@ std::vector<nucleo::RegistroPago> registrosParaCifras(const nube::Llamada& ll, l
   std::set<long long> idsCanceladas;
   for (const auto& id : canceladas) idsCanceladas.insert(std::stoll(id));
   std::vector<nucleo::RegistroPago> v;
-  for (const auto& f : ll.db.consultar(
-           "SELECT id, fecha, fecha_recepcion, estado, monto_abonado, abono_inicial, cubre_primer_cobro, "
-           "abono_disposicion_id, anulado_en FROM pagos WHERE empresa_id = ? AND cliente_id = ? ORDER BY fecha DESC, id DESC",
-           {ll.empresa(), cliente})) {
+  // Void records count in no figure; the rest come from the index in the file's order.
+  const auto filas = ll.db.consultar(
+      "SELECT id, fecha, estado, monto_abonado, abono_inicial, cubre_primer_cobro, fecha_recepcion, abono_disposicion_id "
+      "FROM pagos " + nube::datos::dialecto::indice(ll.db.motor(), "pagos_cifras_por_cliente") +
+          " WHERE empresa_id = ? AND cliente_id = ? AND anulado_en IS NULL ORDER BY fecha DESC, id DESC",
+      {ll.empresa(), cliente});
+  v.reserve(filas.size());
+  for (const auto& f : filas) {
     nucleo::RegistroPago r;
-    r.id = f.entero("id");
-    r.fecha = f.texto("fecha");
-    r.fechaRecepcion = f.textoOpcional("fecha_recepcion");
-    r.estado = f.texto("estado");
-    r.montoAbonado = nucleo::deCentavos(f.entero("monto_abonado"));
-    r.abonoInicial = f.entero("abono_inicial") != 0;
-    r.cubrePrimerCobro = f.entero("cubre_primer_cobro") != 0;
-    r.anuladoEn = f.textoOpcional("anulado_en");
-    r.anulado = r.anuladoEn.has_value();
-    r.creditoCancelado = !f.nulo("abono_disposicion_id") && idsCanceladas.contains(f.entero("abono_disposicion_id"));
+    r.id = f[0].get<long long>();
+    r.fecha = f[1].get<std::string>();
+    r.estado = f[2].get<std::string>();
+    r.montoAbonado = nucleo::deCentavos(f[3].get<long long>());
+    r.abonoInicial = f[4].get<long long>() != 0;
+    r.cubrePrimerCobro = f[5].get<long long>() != 0;
+    if (r.abonoInicial) {
+      // Only delivery payments look at their reception date and the credit they went to.
+      if (f[6].is_string()) r.fechaRecepcion = f[6].get<std::string>();
+      r.creditoCancelado = f[7].is_number_integer() && idsCanceladas.contains(f[7].get<long long>());
+    }
     if (auto it = enCanceladas.find(r.id); it != enCanceladas.end()) r.montoCancelado = nucleo::deCentavos(it->second);
     v.push_back(std::move(r));
   }
