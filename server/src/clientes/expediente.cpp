@@ -169,8 +169,41 @@ std::vector<nucleo::RegistroPago> registrosParaCifras(const nube::Llamada& ll, l
   return v;
 }
 
+// The columns of a whole record, and the record from them as the table read and the core's
+// row reader give it (money in currency units, booleans as such, texts as stored).
+constexpr const char* COLUMNAS_REGISTRO =
+    "id, fecha, fecha_recepcion, abono_inicial, cubre_primer_cobro, estado, monto_abonado, capturado_por, legado, "
+    "era_buro, capturado_en, interes_cargado, mora_cargada, bajo_minimo, corregido_en, corregido_por, "
+    "motivo_correccion, anulado_en, anulado_por, motivo_anulacion";
+
+nucleo::RegistroPago registroEntero(const nube::datos::Fila& f) {
+  nucleo::RegistroPago r;
+  r.id = f.entero("id");
+  r.fecha = f.texto("fecha");
+  r.fechaRecepcion = f.textoOpcional("fecha_recepcion");
+  r.abonoInicial = f.entero("abono_inicial") != 0;
+  r.cubrePrimerCobro = f.entero("cubre_primer_cobro") != 0;
+  r.estado = f.texto("estado");
+  r.montoAbonado = nucleo::deCentavos(f.entero("monto_abonado"));
+  r.capturadoPor = f.textoOpcional("capturado_por");
+  r.legado = f.entero("legado") != 0;
+  r.eraBuro = f.entero("era_buro") != 0;
+  r.capturadoEn = f.textoOpcional("capturado_en");
+  r.interesCargado = nucleo::deCentavos(f.entero("interes_cargado"));
+  r.moraCargada = nucleo::deCentavos(f.entero("mora_cargada"));
+  r.bajoMinimo = f.entero("bajo_minimo") != 0;
+  r.corregidoEn = f.textoOpcional("corregido_en");
+  r.corregidoPor = f.textoOpcional("corregido_por");
+  r.motivoCorreccion = f.textoOpcional("motivo_correccion");
+  r.anuladoEn = f.textoOpcional("anulado_en");
+  r.anuladoPor = f.textoOpcional("anulado_por");
+  r.motivoAnulacion = f.textoOpcional("motivo_anulacion");
+  r.anulado = r.anuladoEn.has_value();
+  return r;
+}
+
 // The figures of the file, by the core's rules over every record and movement. The records
-// the rating shows (the latest of the cycle) go out whole, read as the table read gives them.
+// the rating shows (the latest of the cycle) go out whole.
 Json figuras(const nube::Llamada& ll, long long cliente, const Json& filaCliente, const Json& filasCreditos,
              const std::optional<std::string>& hoyPedido) {
   nucleo::Expediente e;
@@ -192,17 +225,26 @@ Json figuras(const nube::Llamada& ll, long long cliente, const Json& filaCliente
   nucleo::FigurasExpediente x = nucleo::figurasDelExpediente(e, hoyPedido.value_or(hoyNegocio), hoyNegocio, n.periodo);
   auto& ultimos = x.calificaciones.ultimos;
   if (!ultimos.empty()) {
-    nube::Plan plan = planDe(ll, PAGOS.tabla, PAGOS.seleccion, cliente, "cliente_id");
-    std::vector<std::string> ids;
-    for (const auto& r : ultimos) ids.push_back(std::to_string(r.id));
-    plan.filtros.push_back(condicion("id", "in", std::move(ids)));
+    std::string marcas;
+    nube::datos::Parametros p{ll.empresa(), cliente};
+    for (const auto& r : ultimos) {
+      marcas += marcas.empty() ? "?" : ", ?";
+      p.push_back(r.id);
+    }
     std::map<long long, nucleo::RegistroPago> enteros;
-    for (const auto& f : leerFilas(ll, plan)) {
-      auto r = nucleo::registroPagoDeFila(f.get<nucleo::FilaDe<nucleo::PagoConAsignaciones>>(), e.disposiciones);
+    for (const auto& f : ll.db.consultar("SELECT " + std::string(COLUMNAS_REGISTRO) +
+                                         " FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND id IN (" + marcas + ")",
+                                         p)) {
+      auto r = registroEntero(f);
       enteros.emplace(r.id, std::move(r));
     }
     for (auto& r : ultimos)
-      if (auto it = enteros.find(r.id); it != enteros.end()) r = std::move(it->second);
+      if (auto it = enteros.find(r.id); it != enteros.end()) {
+        // What the narrow read already derived against the credits stays.
+        it->second.creditoCancelado = r.creditoCancelado;
+        it->second.montoCancelado = r.montoCancelado;
+        r = std::move(it->second);
+      }
   }
   return x;
 }

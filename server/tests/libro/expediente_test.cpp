@@ -76,7 +76,7 @@ TEST_F(Expediente, LasPaginasDanElExpedienteCompleto) {
 // four table reads give it (what the interface computed before the file came in pages), for a
 // client with a long history: misses by hand and by the close, payments below the minimum, a second cycle after
 // the bureau, delivery payments that cover the first collection and apart (one this period),
-// an adjustment, a credit cancelled after payments were shared to it.
+// an adjustment, a credit cancelled after payments were shared to it, a corrected record.
 TEST_F(Expediente, LasCifrasDeLaPrimeraPaginaSonLasDeTodoElHistorial) {
   long long c = alta("Flor Cifras", credito(20000, {{"pago_minimo", 150}}));
   std::string dia = "2026-01-11";
@@ -112,6 +112,14 @@ TEST_F(Expediente, LasCifrasDeLaPrimeraPaginaSonLasDeTodoElHistorial) {
          nucleo::sumarDias(dia, 1) + " 11:00");
   dia = nucleo::sumarDias(dia, 7);
   cobrar(c, "Pago", 150, dia + " 12:00");
+  // A corrected record among the latest, which the rating shows whole.
+  const long long corregido =
+      fila("SELECT id FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND fecha = ?", {e.id, c, dia})["id"];
+  Json sim = llamar("historial_preparar", {{"p_pago", corregido}, {"p_accion", "corregir"}, {"p_estado", "Pago"}, {"p_monto", 120}},
+                    dia + " 13:00");
+  llamar("historial_guardar", {{"p_pago", corregido}, {"p_accion", "corregir"}, {"p_estado", "Pago"}, {"p_monto", 120},
+                               {"p_motivo", "Tecleó mal"}, {"p_revision", sim["revision"]}},
+         dia + " 13:01");
   // This period's delivery payment apart, on a third credit.
   const std::string hoy = nucleo::sumarDias(dia, 2);
   llamar("clientes_disposicion_con_abono",
@@ -145,6 +153,7 @@ TEST_F(Expediente, LasCifrasDeLaPrimeraPaginaSonLasDeTodoElHistorial) {
   EXPECT_FALSE(f["calificaciones"]["anterior"].is_null());
   ASSERT_GE(f["calificaciones"]["ultimos"].size(), 10u);
   for (const auto& u : f["calificaciones"]["ultimos"]) EXPECT_EQ(u["capturadoPor"], "dueno");  // whole records
+  EXPECT_EQ(f["calificaciones"]["ultimos"][0]["motivoCorreccion"], "Tecleó mal");
   EXPECT_GT(f["indicadores"]["faltas"].get<int>(), 10);
   EXPECT_DOUBLE_EQ(f["indicadores"]["ajustesYDescuentos"].get<double>(), 101);
   bool conCancelado = false;
