@@ -10,6 +10,8 @@
 // their cost is a narrow index walk rather than the whole rows in JSON.
 #include "calendario/fechas.hpp"
 #include "clientes/expediente.hpp"
+#include "clientes/historial.hpp"
+#include "credito/cobros.hpp"
 #include "comun/fila.hpp"
 #include "comun/tiempo.hpp"
 #include "credito/filas.hpp"
@@ -249,6 +251,27 @@ Json figuras(const nube::Llamada& ll, long long cliente, const Json& filaCliente
   return x;
 }
 
+// The breakdown of the collection period of one record (the movement dialog's "Total del
+// periodo"), by the core's rule over the records that can belong to that period: those of its
+// collection date and every delivery payment apart from the instalments (attributed by the
+// date they were received), newest first as the file holds them.
+Json desglose(const nube::Llamada& ll, long long cliente, long long registro) {
+  const auto propio = ll.db.consultar("SELECT " + std::string(COLUMNAS_REGISTRO) +
+                                          " FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND id = ?",
+                                      {ll.empresa(), cliente, registro});
+  if (propio.empty()) rechazar("El registro ya no existe.");
+  const libro::Negocio n = libro::cargarNegocio(ll.db, ll.empresa());
+  const std::string cobro = nucleo::fechaDeCobroAtribuida(registroEntero(propio[0]), n.diaCobro, n.periodo);
+  std::vector<nucleo::RegistroPago> candidatos;
+  for (const auto& f : ll.db.consultar("SELECT " + std::string(COLUMNAS_REGISTRO) +
+                                           " FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND (fecha = ? OR id = ? OR "
+                                           "(abono_inicial = 1 AND cubre_primer_cobro = 0)) ORDER BY fecha DESC, id DESC",
+                                       {ll.empresa(), cliente, cobro, registro}))
+    candidatos.push_back(registroEntero(f));
+  auto d = nucleo::desglosePeriodo(candidatos, registro, n.diaCobro, n.periodo);
+  return d ? Json(*d) : Json();
+}
+
 const nube::RegistroDeProcedimiento rExpediente{{
     .nombre = "clientes_expediente",
     .parametros = {{"p_empresa", TipoParametro::uuid},
@@ -259,7 +282,9 @@ const nube::RegistroDeProcedimiento rExpediente{{
                    // The day the ratings count up to (the caller's today; the business's by default).
                    {"p_hoy", TipoParametro::fecha, false},
                    // False: the first page without the latest records (a screen that shows only the figures).
-                   {"p_con_pagos", TipoParametro::booleano, false}},
+                   {"p_con_pagos", TipoParametro::booleano, false},
+                   // One record's collection period broken down (alone: the answer is {nombre, desglose}).
+                   {"p_desglose", TipoParametro::entero, false}},
     .requisito = nube::Requisito::miembro(),
     .cuerpo = [](nube::Llamada& ll) -> Json {
       const long long cliente = ll.entero("p_cliente");
@@ -268,6 +293,11 @@ const nube::RegistroDeProcedimiento rExpediente{{
       const auto pagosAntes = cursorDe(ll.p("p_pagos_antes"));
       const auto movimientosAntes = cursorDe(ll.p("p_movimientos_antes"));
       Json r = Json::object();
+      if (ll.tiene("p_desglose")) {
+        const Json nombre = ll.db.valor("SELECT nombre FROM clientes WHERE empresa_id = ? AND id = ?", {ll.empresa(), cliente});
+        if (nombre.is_null()) rechazar("El cliente ya no existe.");
+        return Json{{"nombre", nombre}, {"desglose", desglose(ll, cliente, ll.entero("p_desglose"))}};
+      }
       if (pagosAntes || movimientosAntes) {
         // Older rows on demand: only the lists asked for.
         if (pagosAntes) pagina(ll, r, PAGOS, cliente, pagosAntes, limite);

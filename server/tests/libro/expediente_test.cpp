@@ -1,6 +1,7 @@
 // The client file read in pages: the pages, walked to the oldest, give exactly the rows of
 // the whole-file table reads, in their order; the first page holds no more than asked.
 #include "clientes/expediente.hpp"
+#include "clientes/historial.hpp"
 #include "credito/filas.hpp"
 #include "escenario.hpp"
 #include "tablas/sql.hpp"
@@ -161,6 +162,20 @@ TEST_F(Expediente, LasCifrasDeLaPrimeraPaginaSonLasDeTodoElHistorial) {
   EXPECT_TRUE(conCancelado);
   ASSERT_EQ(f["abonos"].size(), 1u);
   EXPECT_DOUBLE_EQ(f["abonos"][0]["monto"].get<double>(), 45);
+  // Each record's period breakdown (the movement dialog's) equals the rule over the whole file;
+  // the periods holding money apart have one.
+  const auto negocio = libro::cargarNegocio(*s.servicio->base().tomar(), e.id);
+  int conDesglose = 0;
+  for (const auto& p : todo.pagos) {
+    SCOPED_TRACE("registro " + std::to_string(p.id));
+    const Json d = llamar("clientes_expediente", {{"p_cliente", c}, {"p_desglose", p.id}}, hoy + " 12:00");
+    EXPECT_EQ(d["nombre"], "Flor Cifras");
+    const auto esperado = nucleo::desglosePeriodo(todo.pagos, p.id, negocio.diaCobro, negocio.periodo);
+    EXPECT_EQ(d["desglose"].dump(), esperado ? Json(*esperado).dump() : Json().dump());
+    conDesglose += !d["desglose"].is_null();
+  }
+  EXPECT_GE(conDesglose, 4);
+  EXPECT_EQ(rechazo("clientes_expediente", {{"p_cliente", c}, {"p_desglose", 987654}}, hoy + " 12:00"), "El registro ya no existe.");
   // Asked without the latest records, the first page has none of them.
   EXPECT_FALSE(llamar("clientes_expediente", {{"p_cliente", c}, {"p_con_pagos", false}}, hoy + " 12:00").contains("pagos"));
 }

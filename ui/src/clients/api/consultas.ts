@@ -7,6 +7,7 @@ import {
   cargarArchivoCliente,
   cargarClasificaciones,
   cargarClientes,
+  cargarDesglose,
   cargarExpediente,
   cargarMovimientosAnteriores,
   type ArchivoCliente,
@@ -47,5 +48,13 @@ export function useArchivoCliente(empresa: string, cliente: number) {
       const ultima = d.pages[d.pages.length - 1];
       return { ...primera, movimientos: d.pages.flatMap((p) => p.movimientos), movimientosAntes: ultima.movimientosAntes };
     },
+  });
+}
+
+// A record's period breakdown for the movement dialog: a variant of the file, read again with it.
+export function useDesglose(empresa: string, cliente: number, registro: number) {
+  return useQuery({
+    queryKey: [...claves.expediente(empresa, cliente), 'desglose', registro],
+    queryFn: () => cargarDesglose(empresa, cliente, registro),
   });
 }

@@ -4,6 +4,7 @@ import type { SupabaseClient } from '@supabase/supabase-js';
 import { llamar, partesDelError, type ParametrosDe } from '../../common/datos/llamar';
 import { reglasDeDatos } from '../../common/datos/reglas';
 import type {
+  DesglosePeriodo,
   EntradaDe,
   FigurasExpediente,
   FilaCliente,
@@ -188,4 +189,17 @@ export async function cargarMovimientosAnteriores(
   );
   const movimientos = ((r.movimientos ?? []) as Filas<FilaMovimientoCuenta>).map((f) => reglasDeDatos.movimientoDeFila(f));
   return { movimientos, movimientosAntes: r.movimientos_antes ?? null };
+}
+
+// One record's collection period broken down (the movement dialog's "Total del periodo"), by the
+// service with the core's rule over the records that can belong to it; null when the period
+// holds no money apart from its instalment.
+export interface DesgloseDeRegistro {
+  nombre: string;
+  desglose: DesglosePeriodo | null;
+}
+
+export async function cargarDesglose(empresa: string, id: number, registro: number, cliente: SupabaseClient = clienteNube()): Promise<DesgloseDeRegistro> {
+  const r = (await llamarExpediente({ p_empresa: empresa, p_cliente: id, p_desglose: registro }, cliente, 'No se pudo consultar el registro.')) as Partial<DesgloseDeRegistro>;
+  return { nombre: r.nombre ?? '', desglose: r.desglose ?? null };
 }
