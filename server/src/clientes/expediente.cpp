@@ -160,11 +160,8 @@ std::vector<nucleo::RegistroPago> registrosParaCifras(const nube::Llamada& ll, l
     r.montoAbonado = nucleo::deCentavos(f[3].get<long long>());
     r.abonoInicial = f[4].get<long long>() != 0;
     r.cubrePrimerCobro = f[5].get<long long>() != 0;
-    if (r.abonoInicial) {
-      // Only delivery payments look at their reception date and the credit they went to.
-      if (f[6].is_string()) r.fechaRecepcion = f[6].get<std::string>();
-      r.creditoCancelado = f[7].is_number_integer() && idsCanceladas.contains(f[7].get<long long>());
-    }
+    if (f[6].is_string()) r.fechaRecepcion = f[6].get<std::string>();
+    r.creditoCancelado = f[7].is_number_integer() && idsCanceladas.contains(f[7].get<long long>());
     if (auto it = enCanceladas.find(r.id); it != enCanceladas.end()) r.montoCancelado = nucleo::deCentavos(it->second);
     v.push_back(std::move(r));
   }
