@@ -1,10 +1,13 @@
 // What a client's history costs: a payment (prepare + register, as the collection dialog does)
-// and a client-file read (the four reads of the interface's file, sent together, and the
-// first page of clientes_expediente) for clients with 10, 100 and 1,000 records, against a started tandara-nube on loopback. Writes the
-// figures to docs/ledger-historia.md. BANCO_NUBE names another build of the service (to
-// measure an older one); BANCO_SIN_DOCS=1 only prints.
+// and a client-file read for clients with 10, 100 and 1,000 records, against a started
+// tandara-nube on loopback. The file read is measured three ways: what the file screen calls
+// (clientes_expediente's first page with the whole-history figures and the latest movements,
+// no records), the first page with the latest records, and the four table reads of the whole
+// file that the screen used before. Writes the figures to docs/ledger-historia.md.
+// BANCO_NUBE names another build of the service (to measure an older one); BANCO_SIN_DOCS=1
+// only prints.
 import { writeFileSync } from 'node:fs';
-import { cpus } from 'node:os';
+import { cpus, loadavg } from 'node:os';
 import { join } from 'node:path';
 
 const raiz = new URL('../..', import.meta.url).pathname;
@@ -15,6 +18,41 @@ if (process.env.BANCO_NUBE) process.env.TANDARA_NUBE = process.env.BANCO_NUBE;
 const { lanzarServicio } = await import('../../server/tests/node/lanzador.mjs');
 // Measured once with the service as it was before a collection replayed from the stored
 // balances (each write then read and replayed the client's whole history twice).
+// The figures of the run before the file screen read in pages (same machine, 2026-12-31).
+// Where the time of the screen's read goes for 1,000 records (measured inside the service,
+// 2026-12-31, with timers around each step; medians of 40 reads).
+const DONDE = `Dónde se va el tiempo de la lectura de la pantalla (dentro del servicio, mediana de 40
+lecturas, 2026-12-31):
+
+| paso | 10 registros (µs) | 1000 registros (µs) |
+|---|---|---|
+| cliente y créditos (lectura de tabla) | 230 | 280 |
+| registros contados, con las columnas que miran las reglas | 56 | 2040 sin índice → 1230 |
+| — de eso (otra corrida): la consulta con sus filas / sólo un \`COUNT\` sobre el índice / armar los registros | | 570 / 280 / 60 |
+| reglas del núcleo (calificaciones, indicadores, abonos) | 16 | 150 |
+| los últimos cobros completos, armados como JSON en SQL (ya no) | 420 | 600 |
+| movimientos (página) y ajustes del negocio | 90 | 95 |
+
+Cambios que bajaron el costo: un índice parcial que cubre lo que leen las reglas
+(\`pagos_cifras_por_cliente\`, sin anulados: el recorrido ya no visita la tabla ni ordena,
+2.04 → 1.23 ms), y leer los 15 últimos cobros directo de sus columnas en lugar de armar su JSON
+en SQL como la lectura de tabla (eso costaba 0.42–0.60 ms con cualquier historia). Lo que queda y crece con la historia es recorrer los mil registros
+contados (unos 0.6 µs por registro) y correr las reglas sobre ellos. La meta de ×1.5 pediría no
+recorrerlos en cada lectura: un resumen por cliente de lo contado que el libro mantenga al guardar,
+o reglas del núcleo que tomen totales por periodo (las de conteo son aditivas) leídos con
+\`GROUP BY\`; ninguna de las dos cabe sin repartir la regla entre el núcleo y el SQL, así que no se
+hizo en esta vuelta.`;
+const ANTES_PAGINAS = `### Antes de que la pantalla leyera por páginas (2026-12-31)
+
+La pantalla leía el expediente completo; la lectura por páginas existía sin cifras.
+
+| registros del cliente | pago (ms) | expediente completo (ms) | primera página (ms) |
+|---|---|---|---|
+| 10 | 4.03 | 1.98 | 1.67 |
+| 100 | 4.05 | 2.50 | 2.84 |
+| 1000 | 4.49 | 15.68 | 3.38 |
+
+1000 frente a 10 registros: pago ×1.12, expediente completo ×7.90, primera página ×2.02.`;
 const ANTES = `Antes de reproducir desde lo guardado (misma máquina, corrida inmediatamente anterior):
 
 | registros del cliente | pago (ms) | expediente (ms) |
@@ -101,6 +139,9 @@ try {
   // The first page of the paged read: the client, its credits, the latest 50 records and movements.
   const PAGINA = 50;
   const primeraPagina = (cliente) => rpc('clientes_expediente', { p_empresa: empresa, p_cliente: cliente, p_limite: PAGINA });
+  // What the file screen asks for: the figures, the latest movements, no records.
+  const pantalla = (cliente) =>
+    rpc('clientes_expediente', { p_empresa: empresa, p_cliente: cliente, p_limite: PAGINA, p_hoy: hoy, p_con_pagos: false });
 
   const filas = [];
   for (const n of TAMANOS) {
@@ -109,8 +150,13 @@ try {
     const pagos = [];
     const lecturas = [];
     const paginas = [];
+    const pantallas = [];
     for (const cliente of clientes) {
       for (let k = 0; k < LECTURAS; k++) {
+        const t0 = performance.now();
+        const px = await pantalla(cliente);
+        pantallas.push(performance.now() - t0);
+        if (!px.figuras || px.pagos) throw new Error('la lectura de la pantalla no trae sus cifras');
         const t = performance.now();
         const [, , p] = await expediente(cliente);
         lecturas.push(performance.now() - t);
@@ -128,16 +174,17 @@ try {
       });
       pagos.push(performance.now() - t);
     }
-    filas.push({ n, pago: mediana(pagos), lectura: mediana(lecturas), pagina: mediana(paginas) });
+    filas.push({ n, pago: mediana(pagos), lectura: mediana(lecturas), pagina: mediana(paginas), pantalla: mediana(pantallas) });
     console.log(
-      `cliente con ${n} registros: pago ${mediana(pagos).toFixed(2)} ms, expediente ${mediana(lecturas).toFixed(2)} ms, primera página ${mediana(paginas).toFixed(2)} ms`,
+      `cliente con ${n} registros: pago ${mediana(pagos).toFixed(2)} ms, pantalla ${mediana(pantallas).toFixed(2)} ms, primera página ${mediana(paginas).toFixed(2)} ms, expediente completo ${mediana(lecturas).toFixed(2)} ms`,
     );
   }
   const primera = filas[0];
   const llena = filas.find((f) => f.n >= PAGINA);
   const ultima = filas[filas.length - 1];
+  const veces = (clave) => `×${(ultima[clave] / primera[clave]).toFixed(2)}`;
   console.log(
-    `${ultima.n} frente a ${primera.n}: pago ×${(ultima.pago / primera.pago).toFixed(2)}, expediente ×${(ultima.lectura / primera.lectura).toFixed(2)}, primera página ×${(ultima.pagina / primera.pagina).toFixed(2)}`,
+    `${ultima.n} frente a ${primera.n}: pago ${veces('pago')}, pantalla ${veces('pantalla')}, primera página ${veces('pagina')}, expediente completo ${veces('lectura')}`,
   );
   if (process.env.BANCO_SIN_DOCS !== '1') {
     const cpu = cpus()[0]?.model ?? 'desconocido';
@@ -145,26 +192,35 @@ try {
       join(raiz, 'docs/ledger-historia.md'),
       `# Rendimiento del libro según la historia del cliente
 
-Lo que cuesta un cliente con mucha historia: un pago (\`cobranza_preparar\` y
-\`cobranza_registrar\`, como el diálogo de cobro), la lectura de su expediente completo (las
-cuatro lecturas de tabla de la interfaz, enviadas juntas: cliente, créditos, registros con su
-reparto, movimientos) y la primera página de la lectura por páginas (\`clientes_expediente\`:
-cliente, créditos y los ${PAGINA} registros y movimientos más recientes), por HTTP en 127.0.0.1
-contra \`tandara-nube\`. Cada cliente es semanal, con un pago en cada semana pasada. Mediana de
-${CLIENTES} pagos (uno por cliente) y de ${CLIENTES * LECTURAS} lecturas de cada clase. Lo mide
+Lo que cuesta un cliente con mucha historia, por HTTP en 127.0.0.1 contra \`tandara-nube\`: un
+pago (\`cobranza_preparar\` y \`cobranza_registrar\`, como el diálogo de cobro) y la lectura de
+su expediente de tres maneras:
+
+- pantalla: lo que pide la pantalla del expediente, la primera página de \`clientes_expediente\`
+  con las cifras de toda la historia (calificaciones, indicadores, abonos al entregar, que el
+  servicio saca con las reglas del núcleo) y los ${PAGINA} movimientos más recientes, sin registros
+  (\`p_con_pagos: false\`);
+- primera página: la misma con los ${PAGINA} registros más recientes y su reparto;
+- expediente completo: las cuatro lecturas de tabla que la pantalla hacía antes, enviadas juntas
+  (cliente, créditos, todos los registros con su reparto, movimientos).
+
+Cada cliente es semanal, con un pago en cada semana pasada. Mediana de ${CLIENTES} pagos (uno por
+cliente) y de ${CLIENTES * LECTURAS} lecturas de cada clase. Lo mide
 \`scripts/bancos.d/45-libro-historia.sh\` (\`make bench\`).
 
-| registros del cliente | pago (ms) | expediente completo (ms) | primera página (ms) |
-|---|---|---|---|
-${filas.map((f) => `| ${f.n} | ${f.pago.toFixed(2)} | ${f.lectura.toFixed(2)} | ${f.pagina.toFixed(2)} |`).join('\n')}
+### ${new Date().toISOString().slice(0, 10)}
 
-${ultima.n} frente a ${primera.n} registros: pago ×${(ultima.pago / primera.pago).toFixed(2)}, expediente completo ×${(ultima.lectura / primera.lectura).toFixed(2)}, primera página ×${(ultima.pagina / primera.pagina).toFixed(2)}.${
-  llena && llena !== ultima
-    ? ` Con la página llena (${PAGINA} registros, desde ${llena.n}): ×${(ultima.pagina / llena.pagina).toFixed(2)} de ${llena.n} a ${ultima.n}.`
-    : ''
-}
+| registros del cliente | pago (ms) | pantalla (ms) | primera página (ms) | expediente completo (ms) |
+|---|---|---|---|---|
+${filas.map((f) => `| ${f.n} | ${f.pago.toFixed(2)} | ${f.pantalla.toFixed(2)} | ${f.pagina.toFixed(2)} | ${f.lectura.toFixed(2)} |`).join('\n')}
 
-Máquina: ${cpus().length} × ${cpu}; node ${process.version}; ${new Date().toISOString().slice(0, 10)}.
+${ultima.n} frente a ${primera.n} registros: pago ${veces('pago')}, pantalla ${veces('pantalla')}, primera página ${veces('pagina')}, expediente completo ${veces('lectura')}.
+
+Máquina: ${cpus().length} × ${cpu}; node ${process.version}; carga ${loadavg()[0].toFixed(1)} al terminar.
+
+${DONDE}
+
+${ANTES_PAGINAS}
 
 ${ANTES}
 `,

@@ -41,6 +41,15 @@ std::vector<AbonoDeEntrega> abonosDeEntrega(const std::vector<RegistroPago>& pag
   return r;
 }
 
+FigurasExpediente figurasDelExpediente(const Expediente& e, std::string hoy, std::string hoyNegocio,
+                                       std::optional<Periodo> regla) {
+  FigurasExpediente f;
+  f.calificaciones = calificacionesDelCliente(e.cliente, e.pagos, std::move(hoy));
+  f.indicadores = indicadoresDelCliente(e.cliente, e.disposiciones, e.pagos, e.movimientos);
+  f.abonos = abonosDeEntrega(e.pagos, std::move(hoyNegocio), std::move(regla));
+  return f;
+}
+
 AvisosExpediente avisosDelExpediente(const Cliente& c, std::string hoy) {
   AvisosExpediente a;
   if (c.cobrosPausadosHasta && !c.cobrosPausadosHasta->empty() && c.cobrosPausadosHasta->substr(0, 10) >= hoy.substr(0, 10)) {

@@ -2,6 +2,8 @@
 // What the client file shows beyond the figures: the delivery payments of the current period,
 // the banners, the credit conditions line and which movement reasons are worth a line.
 #include "calendario/fechas.hpp"
+#include "credito/calificacion.hpp"
+#include "credito/indicadores.hpp"
 #include "credito/registros.hpp"
 
 #include <optional>
@@ -31,6 +33,19 @@ struct AvisosExpediente {
 NUCLEO_REGISTRO(AvisosExpediente, pausadoHasta, motivoPausa, buro, liquidado)
 
 AvisosExpediente avisosDelExpediente(const Cliente& cliente, std::string hoy);
+
+// The file's figures that count the client's whole history: its ratings (up to `hoy`), its
+// account figures and this period's delivery payments (the period of `hoyNegocio`). Whoever
+// holds every record works them out; the service sends them with the file's first page.
+struct FigurasExpediente {
+  CalificacionesCliente calificaciones;
+  IndicadoresCliente indicadores;
+  std::vector<AbonoDeEntrega> abonos;
+};
+NUCLEO_REGISTRO(FigurasExpediente, calificaciones, indicadores, abonos)
+
+FigurasExpediente figurasDelExpediente(const Expediente& expediente, std::string hoy, std::string hoyNegocio,
+                                       std::optional<Periodo> regla);
 
 struct CondicionesCredito {
   std::string titulo;     // the note, or "Crédito"

@@ -1,5 +1,6 @@
 #include "atrasados/lista.hpp"
 
+#include "dinero/moneda.hpp"
 #include "libro/dinero.hpp"
 #include "datos/dialecto.hpp"
 
@@ -107,11 +108,8 @@ Seguimiento leerSeguimiento(const Consulta& q, const std::vector<long long>& cli
            "ON g.empresa_id = ? AND g.id = (SELECT h.id FROM gestiones h WHERE h.empresa_id = ? AND h.cliente_id = "
            "c.value ORDER BY h.id DESC LIMIT 1)",
            {ids.dump(), q.empresa(), q.empresa()}))
-    s.gestion[f.entero("cliente_id")] = Json{{"tipo", f["tipo"]},
-                                            {"fecha", f["fecha"]},
-                                            {"usuario", f["usuario"]},
-                                            {"nota", f["nota"]},
-                                            {"compromiso", f["compromiso"]}};
+    s.gestion[f.entero("cliente_id")] = nucleo::GestionCobro{f.texto("tipo"), f.textoOpcional("fecha"), f.textoOpcional("usuario"),
+                                                             f.textoOpcional("nota"), f.textoOpcional("compromiso")};
   for (const auto& f : q.leer("SELECT DISTINCT cliente_id FROM gestiones WHERE empresa_id = ? AND fecha = ? AND "
                                       "tipo IN ('Visita', 'Llamada', 'WhatsApp')",
                                       {q.empresa(), q.hoy}))
@@ -119,21 +117,34 @@ Seguimiento leerSeguimiento(const Consulta& q, const std::vector<long long>& cli
   return s;
 }
 
-Json clienteAtrasado(const ClienteActivo& c, const Seguimiento& s) {
-  auto pago = s.ultimoPago.find(c.id);
-  auto gestion = s.gestion.find(c.id);
-  return Json{{"id", c.id},
-              {"nombre", c.nombre},
-              {"telefono", c.telefono},
-              {"direccion", c.direccion},
-              {"semanas", c.corrida.semanas},
-              {"frecuencia", c.frecuencia},
-              {"atraso", libro::dinero(c.corrida.atraso)},
-              {"saldo", libro::dinero(c.saldo)},
-              {"ultimo_pago", pago == s.ultimoPago.end() ? Json() : Json(pago->second.first)},
-              {"ultimo_pago_monto", libro::dinero(pago == s.ultimoPago.end() ? 0 : pago->second.second)},
-              {"gestion", gestion == s.gestion.end() ? Json() : gestion->second},
-              {"atendido_hoy", s.atendidos.count(c.id) > 0}};
+nucleo::Atrasado clienteAtrasado(const ClienteActivo& c, const Seguimiento& s) {
+  nucleo::Atrasado a;
+  a.id = c.id;
+  a.nombre = c.nombre;
+  a.telefono = c.telefono;
+  a.direccion = c.direccion;
+  a.semanas = c.corrida.semanas;
+  a.frecuencia = c.frecuencia;
+  a.atraso = nucleo::deCentavos(c.corrida.atraso);
+  a.saldo = nucleo::deCentavos(c.saldo);
+  if (auto pago = s.ultimoPago.find(c.id); pago != s.ultimoPago.end()) {
+    a.ultimo_pago = pago->second.first;
+    a.ultimo_pago_monto = nucleo::deCentavos(pago->second.second);
+  }
+  if (auto gestion = s.gestion.find(c.id); gestion != s.gestion.end()) a.gestion = gestion->second;
+  a.atendido_hoy = s.atendidos.count(c.id) > 0;
+  return a;
+}
+
+Json atrasadoEnLista(const nucleo::Atrasado& a, bool conCobro) {
+  Json j = a;
+  j.erase("monto");
+  j.erase("esPonderacion");
+  if (!conCobro) {
+    j.erase("fecha_cobro");
+    j.erase("estado_cobro");
+  }
+  return j;
 }
 
 Cambios cambiosEn(const Consulta& q, const std::string& cobro) {

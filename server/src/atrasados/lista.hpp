@@ -2,6 +2,7 @@
 // The late clients of a business and their follow-up, as the late list, the dashboard's
 // risk list and the weekly management read them.
 #include "atrasados/corrida.hpp"
+#include "cobranza/atraso.hpp"
 #include "informes/base.hpp"
 
 #include <map>
@@ -40,15 +41,19 @@ struct Cartera {
 // not settle the run).
 Cartera leerCartera(const informes::Consulta& q);
 
-// The late-client record of the lists (money in currency units). `extra` fields: the
-// last payment and follow-up are read for the given clients at once.
+// What the late-client record of the lists needs beyond the client: the last payment and
+// the latest follow-up, read for the given clients at once.
 struct Seguimiento {
   std::map<long long, std::pair<std::string, long long>> ultimoPago;  // date, cents
-  std::map<long long, Json> gestion;
+  std::map<long long, nucleo::GestionCobro> gestion;
   std::set<long long> atendidos;
 };
 Seguimiento leerSeguimiento(const informes::Consulta& q, const std::vector<long long>& clientes);
-Json clienteAtrasado(const ClienteActivo& c, const Seguimiento& s);
+// The core's late-client record (money in currency units), and as the lists send it: the
+// fields only a caller fills (the amount it worked out) are left out, and the collection
+// date and its record only in the weekly management's rows (`conCobro`).
+nucleo::Atrasado clienteAtrasado(const ClienteActivo& c, const Seguimiento& s);
+Json atrasadoEnLista(const nucleo::Atrasado& a, bool conCobro);
 
 // The clients that fell behind and those that caught up at a collection date.
 struct Cambios {

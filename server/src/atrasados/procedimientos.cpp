@@ -74,7 +74,7 @@ Json gestionCobro(const Consulta& q, const Cartera& k, const Seguimiento& s) {
     }
     for (const auto& c : k.activos) {
       if (c.pausadoEn(p.cobro)) continue;
-      Json estado;
+      nucleo::Atrasado a = clienteAtrasado(c, s);
       auto it = registros.find(c.id);
       if (it == registros.end()) {
         if (c.proxima != p.cobro) continue;
@@ -82,12 +82,10 @@ Json gestionCobro(const Consulta& q, const Cartera& k, const Seguimiento& s) {
         const auto* r = &it->second;
         // Only a miss written by hand is still worth chasing this week.
         if (!nucleo::esFalta(r->estado) || r->capturado_por.value_or("") == libro::CAPTURA_AUTOMATICA) continue;
-        estado = "Falta";
+        a.estado_cobro = nucleo::TIPO_FALTA;
       }
-      Json fila = clienteAtrasado(c, s);
-      fila["fecha_cobro"] = p.cobro;
-      fila["estado_cobro"] = estado;
-      clientes.push_back(std::move(fila));
+      a.fecha_cobro = p.cobro;
+      clientes.push_back(atrasadoEnLista(a, true));
     }
   }
   return Json{{"abierta", abierta},
@@ -113,7 +111,7 @@ const nube::RegistroDeProcedimiento rLista{{
       q.vigilar("seguimiento");
       Json clientes = Json::array();
       for (const auto& c : cartera.activos)
-        if (c.corrida.semanas >= 1) clientes.push_back(clienteAtrasado(c, seguimiento));
+        if (c.corrida.semanas >= 1) clientes.push_back(atrasadoEnLista(clienteAtrasado(c, seguimiento), false));
       const auto cerrado = q.cerradoHasta();
       // The week the counts speak of: this period's collection once it came, else the last one.
       const std::string referencia = q.hoy >= q.actual.cobro ? q.actual.cobro : q.anterior(q.actual).cobro;

@@ -3,12 +3,27 @@
 // history. Rows come exactly as the table reads answer them (the same columns, types and
 // row rules), so a caller reads a page with the same row readers; the four table reads
 // remain for a caller that needs the whole file at once.
+//
+// The figures that count the whole history (ratings, account figures, this period's delivery
+// payments) come with the first page, worked out here by the core's rules over every record:
+// the records are read with only the columns those rules look at, straight from the rows, so
+// their cost is a narrow index walk rather than the whole rows in JSON.
 #include "calendario/fechas.hpp"
+#include "clientes/expediente.hpp"
+#include "clientes/historial.hpp"
+#include "credito/cobros.hpp"
+#include "comun/fila.hpp"
+#include "comun/tiempo.hpp"
+#include "credito/filas.hpp"
+#include "datos/dialecto.hpp"
+#include "dinero/moneda.hpp"
+#include "libro/negocio.hpp"
 #include "libro/operacion.hpp"
 #include "tablas/sql.hpp"
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace clientes {
 namespace {
@@ -104,13 +119,169 @@ void pagina(const nube::Llamada& ll, Json& respuesta, const Lista& l, long long 
       siguen ? Json{{"fecha", ids.back().texto("fecha")}, {"id", ids.back().entero("id")}} : Json();
 }
 
+// Every record of the client that counts in a figure (void ones count in none) with what the
+// figures' rules read of it (the rest stays at its default), newest first as the file holds
+// them; derived fields as the row reader derives them.
+std::vector<nucleo::RegistroPago> registrosParaCifras(const nube::Llamada& ll, long long cliente,
+                                                      const std::vector<nucleo::Disposicion>& disposiciones) {
+  std::vector<std::string> canceladas;
+  for (const auto& d : disposiciones)
+    if (d.estado == nucleo::CREDITO_CANCELADA) canceladas.push_back(std::to_string(d.id));
+  // Only money shared to a cancelled credit changes a figure: read just those shares.
+  std::map<long long, long long> enCanceladas;  // record id -> cents
+  if (!canceladas.empty()) {
+    std::string marcas;
+    nube::datos::Parametros p{ll.empresa(), cliente};
+    for (const auto& id : canceladas) {
+      marcas += marcas.empty() ? "?" : ", ?";
+      p.push_back(std::stoll(id));
+    }
+    for (const auto& f : ll.db.consultar("SELECT a.pago_id, a.monto FROM asignaciones_abono a JOIN pagos p ON p.empresa_id = "
+                                         "a.empresa_id AND p.id = a.pago_id WHERE a.empresa_id = ? AND p.cliente_id = ? AND "
+                                         "a.disposicion_id IN (" + marcas + ")",
+                                         p))
+      enCanceladas[f.entero("pago_id")] += f.entero("monto");
+  }
+  std::set<long long> idsCanceladas;
+  for (const auto& id : canceladas) idsCanceladas.insert(std::stoll(id));
+  std::vector<nucleo::RegistroPago> v;
+  // Void records count in no figure; the rest come from the index in the file's order.
+  const auto filas = ll.db.consultar(
+      "SELECT id, fecha, estado, monto_abonado, abono_inicial, cubre_primer_cobro, fecha_recepcion, abono_disposicion_id "
+      "FROM pagos " + nube::datos::dialecto::indice(ll.db.motor(), "pagos_cifras_por_cliente") +
+          " WHERE empresa_id = ? AND cliente_id = ? AND anulado_en IS NULL ORDER BY fecha DESC, id DESC",
+      {ll.empresa(), cliente});
+  v.reserve(filas.size());
+  for (const auto& f : filas) {
+    nucleo::RegistroPago r;
+    r.id = f[0].get<long long>();
+    r.fecha = f[1].get<std::string>();
+    r.estado = f[2].get<std::string>();
+    r.montoAbonado = nucleo::deCentavos(f[3].get<long long>());
+    r.abonoInicial = f[4].get<long long>() != 0;
+    r.cubrePrimerCobro = f[5].get<long long>() != 0;
+    if (f[6].is_string()) r.fechaRecepcion = f[6].get<std::string>();
+    r.creditoCancelado = f[7].is_number_integer() && idsCanceladas.contains(f[7].get<long long>());
+    if (auto it = enCanceladas.find(r.id); it != enCanceladas.end()) r.montoCancelado = nucleo::deCentavos(it->second);
+    v.push_back(std::move(r));
+  }
+  return v;
+}
+
+// The columns of a whole record, and the record from them as the table read and the core's
+// row reader give it (money in currency units, booleans as such, texts as stored).
+constexpr const char* COLUMNAS_REGISTRO =
+    "id, fecha, fecha_recepcion, abono_inicial, cubre_primer_cobro, estado, monto_abonado, capturado_por, legado, "
+    "era_buro, capturado_en, interes_cargado, mora_cargada, bajo_minimo, corregido_en, corregido_por, "
+    "motivo_correccion, anulado_en, anulado_por, motivo_anulacion";
+
+nucleo::RegistroPago registroEntero(const nube::datos::Fila& f) {
+  nucleo::RegistroPago r;
+  r.id = f.entero("id");
+  r.fecha = f.texto("fecha");
+  r.fechaRecepcion = f.textoOpcional("fecha_recepcion");
+  r.abonoInicial = f.entero("abono_inicial") != 0;
+  r.cubrePrimerCobro = f.entero("cubre_primer_cobro") != 0;
+  r.estado = f.texto("estado");
+  r.montoAbonado = nucleo::deCentavos(f.entero("monto_abonado"));
+  r.capturadoPor = f.textoOpcional("capturado_por");
+  r.legado = f.entero("legado") != 0;
+  r.eraBuro = f.entero("era_buro") != 0;
+  r.capturadoEn = f.textoOpcional("capturado_en");
+  r.interesCargado = nucleo::deCentavos(f.entero("interes_cargado"));
+  r.moraCargada = nucleo::deCentavos(f.entero("mora_cargada"));
+  r.bajoMinimo = f.entero("bajo_minimo") != 0;
+  r.corregidoEn = f.textoOpcional("corregido_en");
+  r.corregidoPor = f.textoOpcional("corregido_por");
+  r.motivoCorreccion = f.textoOpcional("motivo_correccion");
+  r.anuladoEn = f.textoOpcional("anulado_en");
+  r.anuladoPor = f.textoOpcional("anulado_por");
+  r.motivoAnulacion = f.textoOpcional("motivo_anulacion");
+  r.anulado = r.anuladoEn.has_value();
+  return r;
+}
+
+// The figures of the file, by the core's rules over every record and movement. The records
+// the rating shows (the latest of the cycle) go out whole.
+Json figuras(const nube::Llamada& ll, long long cliente, const Json& filaCliente, const Json& filasCreditos,
+             const std::optional<std::string>& hoyPedido) {
+  nucleo::Expediente e;
+  e.cliente = filaCliente.get<nucleo::FilaDe<nucleo::Cliente>>().registro;
+  for (const auto& f : filasCreditos) e.disposiciones.push_back(f.get<nucleo::FilaDe<nucleo::Disposicion>>().registro);
+  e.pagos = registrosParaCifras(ll, cliente, e.disposiciones);
+  for (const auto& f : ll.db.consultar("SELECT tipo, monto, naturaleza, afecta_caja FROM movimientos_cuenta WHERE "
+                                       "empresa_id = ? AND cliente_id = ?",
+                                       {ll.empresa(), cliente})) {
+    nucleo::MovimientoCuenta m;
+    m.tipo = f.texto("tipo");
+    m.monto = nucleo::deCentavos(f.entero("monto"));
+    m.naturaleza = f.texto("naturaleza");
+    m.afectaCaja = f.entero("afecta_caja") != 0;
+    e.movimientos.push_back(std::move(m));
+  }
+  const libro::Negocio n = libro::cargarNegocio(ll.db, ll.empresa());
+  const std::string hoyNegocio = n.hoy(nube::segundosUnix(nube::leerInstante(ll.instante)));
+  nucleo::FigurasExpediente x = nucleo::figurasDelExpediente(e, hoyPedido.value_or(hoyNegocio), hoyNegocio, n.periodo);
+  auto& ultimos = x.calificaciones.ultimos;
+  if (!ultimos.empty()) {
+    std::string marcas;
+    nube::datos::Parametros p{ll.empresa(), cliente};
+    for (const auto& r : ultimos) {
+      marcas += marcas.empty() ? "?" : ", ?";
+      p.push_back(r.id);
+    }
+    std::map<long long, nucleo::RegistroPago> enteros;
+    for (const auto& f : ll.db.consultar("SELECT " + std::string(COLUMNAS_REGISTRO) +
+                                         " FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND id IN (" + marcas + ")",
+                                         p)) {
+      auto r = registroEntero(f);
+      enteros.emplace(r.id, std::move(r));
+    }
+    for (auto& r : ultimos)
+      if (auto it = enteros.find(r.id); it != enteros.end()) {
+        // What the narrow read already derived against the credits stays.
+        it->second.creditoCancelado = r.creditoCancelado;
+        it->second.montoCancelado = r.montoCancelado;
+        r = std::move(it->second);
+      }
+  }
+  return x;
+}
+
+// The breakdown of the collection period of one record (the movement dialog's "Total del
+// periodo"), by the core's rule over the records that can belong to that period: those of its
+// collection date and every delivery payment apart from the instalments (attributed by the
+// date they were received), newest first as the file holds them.
+Json desglose(const nube::Llamada& ll, long long cliente, long long registro) {
+  const auto propio = ll.db.consultar("SELECT " + std::string(COLUMNAS_REGISTRO) +
+                                          " FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND id = ?",
+                                      {ll.empresa(), cliente, registro});
+  if (propio.empty()) rechazar("El registro ya no existe.");
+  const libro::Negocio n = libro::cargarNegocio(ll.db, ll.empresa());
+  const std::string cobro = nucleo::fechaDeCobroAtribuida(registroEntero(propio[0]), n.diaCobro, n.periodo);
+  std::vector<nucleo::RegistroPago> candidatos;
+  for (const auto& f : ll.db.consultar("SELECT " + std::string(COLUMNAS_REGISTRO) +
+                                           " FROM pagos WHERE empresa_id = ? AND cliente_id = ? AND (fecha = ? OR id = ? OR "
+                                           "(abono_inicial = 1 AND cubre_primer_cobro = 0)) ORDER BY fecha DESC, id DESC",
+                                       {ll.empresa(), cliente, cobro, registro}))
+    candidatos.push_back(registroEntero(f));
+  auto d = nucleo::desglosePeriodo(candidatos, registro, n.diaCobro, n.periodo);
+  return d ? Json(*d) : Json();
+}
+
 const nube::RegistroDeProcedimiento rExpediente{{
     .nombre = "clientes_expediente",
     .parametros = {{"p_empresa", TipoParametro::uuid},
                    {"p_cliente", TipoParametro::entero},
                    {"p_limite", TipoParametro::entero, false},
                    {"p_pagos_antes", TipoParametro::objeto, false},
-                   {"p_movimientos_antes", TipoParametro::objeto, false}},
+                   {"p_movimientos_antes", TipoParametro::objeto, false},
+                   // The day the ratings count up to (the caller's today; the business's by default).
+                   {"p_hoy", TipoParametro::fecha, false},
+                   // False: the first page without the latest records (a screen that shows only the figures).
+                   {"p_con_pagos", TipoParametro::booleano, false},
+                   // One record's collection period broken down (alone: the answer is {nombre, desglose}).
+                   {"p_desglose", TipoParametro::entero, false}},
     .requisito = nube::Requisito::miembro(),
     .cuerpo = [](nube::Llamada& ll) -> Json {
       const long long cliente = ll.entero("p_cliente");
@@ -119,6 +290,11 @@ const nube::RegistroDeProcedimiento rExpediente{{
       const auto pagosAntes = cursorDe(ll.p("p_pagos_antes"));
       const auto movimientosAntes = cursorDe(ll.p("p_movimientos_antes"));
       Json r = Json::object();
+      if (ll.tiene("p_desglose")) {
+        const Json nombre = ll.db.valor("SELECT nombre FROM clientes WHERE empresa_id = ? AND id = ?", {ll.empresa(), cliente});
+        if (nombre.is_null()) rechazar("El cliente ya no existe.");
+        return Json{{"nombre", nombre}, {"desglose", desglose(ll, cliente, ll.entero("p_desglose"))}};
+      }
       if (pagosAntes || movimientosAntes) {
         // Older rows on demand: only the lists asked for.
         if (pagosAntes) pagina(ll, r, PAGOS, cliente, pagosAntes, limite);
@@ -131,7 +307,8 @@ const nube::RegistroDeProcedimiento rExpediente{{
       nube::Plan creditos = planDe(ll, "disposiciones", "*", cliente, "cliente_id");
       creditos.orden = nube::leerOrden("fecha.asc,id.asc");
       r["disposiciones"] = leerFilas(ll, creditos);
-      pagina(ll, r, PAGOS, cliente, std::nullopt, limite);
+      r["figuras"] = figuras(ll, cliente, r["cliente"], r["disposiciones"], ll.textoOpcional("p_hoy"));
+      if (!ll.tiene("p_con_pagos") || ll.p("p_con_pagos").get<bool>()) pagina(ll, r, PAGOS, cliente, std::nullopt, limite);
       pagina(ll, r, MOVIMIENTOS, cliente, std::nullopt, limite);
       return r;
     },

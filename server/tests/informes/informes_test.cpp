@@ -299,6 +299,32 @@ TEST_F(Informes, GestionesAnotadas) {
 }
 
 // A cashier without the full view: no portfolio, empty lists, only its own income today.
+// The late clients as the lists answer them, key by key and value by value (the rows are the
+// core's late-client record): a client with a follow-up and one with none, the weekly
+// management's rows with and without a record at the collection date.
+TEST_F(Informes, ClientesAtrasadosTalComoSeResponden) {
+  historia();
+  const std::string lunes = "2026-01-26 10:00";
+  llamar("gestion_cobro_anotar",
+         {{"p_solicitud", nube::uuidNuevo()}, {"p_cliente", a}, {"p_cobro", "2026-01-25"}, {"p_tipo", "Llamada"},
+          {"p_nota", "Paga el viernes"}, {"p_compromiso", "2026-01-30"}},
+         lunes);
+  anotar(d, "Visita", nullptr, lunes);
+  const std::map<long long, std::string> nombres{{a, "A"}, {b, "B"}, {c, "C"}, {d, "D"}, {e2, "E"}};
+  auto conNombres = [&](Json filas) {
+    for (auto& f : filas) f["id"] = nombres.at(f["id"].get<long long>());
+    return filas;
+  };
+  const Json l = lista(lunes);
+  // Both texts as the lists answered before their rows were the core's record.
+  // Compared as text: a whole number turned from 500.0 into 500 is a change too.
+  EXPECT_EQ(conNombres(l["clientes"]).dump(), Json::parse(R"([{"atendido_hoy":true,"atraso":500.0,"direccion":null,"frecuencia":"Semanal","gestion":{"compromiso":"2026-01-30","fecha":"2026-01-26","nota":"Paga el viernes","tipo":"Llamada","usuario":"dueno"},"id":"A","nombre":"Ana Atrasada","saldo":750.0,"semanas":2,"telefono":null,"ultimo_pago":"2026-01-11","ultimo_pago_monto":250.0},{"atendido_hoy":true,"atraso":250.0,"direccion":null,"frecuencia":"Semanal","gestion":{"compromiso":null,"fecha":"2026-01-26","nota":null,"tipo":"Visita","usuario":"dueno"},"id":"D","nombre":"Dario Nuevo Atraso","saldo":500.0,"semanas":1,"telefono":null,"ultimo_pago":"2026-01-18","ultimo_pago_monto":250.0},{"atendido_hoy":false,"atraso":200.0,"direccion":null,"frecuencia":"Semanal","gestion":null,"id":"E","nombre":"Elena Recién","saldo":1000.0,"semanas":1,"telefono":null,"ultimo_pago":null,"ultimo_pago_monto":0.0}])").dump());
+  EXPECT_EQ(conNombres(l["gestion_cobro"]["clientes"]).dump(), Json::parse(R"([{"atendido_hoy":true,"atraso":500.0,"direccion":null,"estado_cobro":"Falta","fecha_cobro":"2026-01-25","frecuencia":"Semanal","gestion":{"compromiso":"2026-01-30","fecha":"2026-01-26","nota":"Paga el viernes","tipo":"Llamada","usuario":"dueno"},"id":"A","nombre":"Ana Atrasada","saldo":750.0,"semanas":2,"telefono":null,"ultimo_pago":"2026-01-11","ultimo_pago_monto":250.0},{"atendido_hoy":false,"atraso":0.0,"direccion":null,"estado_cobro":null,"fecha_cobro":"2026-01-25","frecuencia":"Semanal","gestion":null,"id":"B","nombre":"Beto Sin Mínimo","saldo":500.0,"semanas":0,"telefono":null,"ultimo_pago":"2026-01-18","ultimo_pago_monto":200.0},{"atendido_hoy":true,"atraso":250.0,"direccion":null,"estado_cobro":"Falta","fecha_cobro":"2026-01-25","frecuencia":"Semanal","gestion":{"compromiso":null,"fecha":"2026-01-26","nota":null,"tipo":"Visita","usuario":"dueno"},"id":"D","nombre":"Dario Nuevo Atraso","saldo":500.0,"semanas":1,"telefono":null,"ultimo_pago":"2026-01-18","ultimo_pago_monto":250.0},{"atendido_hoy":false,"atraso":200.0,"direccion":null,"estado_cobro":"Falta","fecha_cobro":"2026-01-25","frecuencia":"Semanal","gestion":null,"id":"E","nombre":"Elena Recién","saldo":1000.0,"semanas":1,"telefono":null,"ultimo_pago":null,"ultimo_pago_monto":0.0}])").dump());
+  // The same keys, not only equal values: nothing added, nothing left out.
+  for (const auto* filas : {&l["clientes"], &l["gestion_cobro"]["clientes"]})
+    for (const auto& f : *filas) EXPECT_EQ(f.size(), filas == &l["clientes"] ? 12u : 14u) << f.dump();
+}
+
 TEST_F(Informes, VistaLimitada) {
   historia();
   const std::string lunes = "2026-01-26 12:00";

@@ -1,9 +1,20 @@
 // The client reads against the real service (demo business, with its seeded history).
 import { createClient } from '@supabase/supabase-js';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { nucleo } from '../../common/nucleo';
+import { hoyEnZona, hoyLocal, ZONA_POR_OMISION } from '../../common/fechas';
 import { accesosDemo, hayServicio, iniciarServicio, type ServicioDePrueba } from '../../pruebas/servicio';
 import { entrarComo, type ClienteDePrueba } from '../../pruebas/nube';
-import { CLIENTE_INEXISTENTE, cargarClasificaciones, cargarClientes, cargarExpediente } from './lecturas';
+import { leerMembresias } from '../../session/membresias';
+import {
+  CLIENTE_INEXISTENTE,
+  cargarArchivoCliente,
+  cargarClasificaciones,
+  cargarClientes,
+  cargarExpediente,
+  cargarMovimientosAnteriores,
+  type CursorExpediente,
+} from './lecturas';
 
 let servicio: ServicioDePrueba;
 let admin: ClienteDePrueba;
@@ -72,11 +83,49 @@ describe.skipIf(!hayServicio)('lecturas de clientes', () => {
     }
   });
 
+  // The file screen reads in pages; every figure it shows must be what the rules module gave over
+  // the whole file (the screen's former read), for every client of the demo business.
+  it('el expediente por páginas: las mismas cifras que el expediente completo, y los movimientos página por página', async () => {
+    const { data: sesion } = await admin.cliente.auth.getUser();
+    const empresa = (await leerMembresias(admin.cliente, sesion.user!.id))[0].empresa;
+    const hoy = hoyLocal();
+    const hoyNegocio = hoyEnZona(empresa.zonaHoraria ?? ZONA_POR_OMISION);
+    const lista = await cargarClientes(admin.empresa, admin.cliente);
+    let paginas = 0;
+    for (const c of lista) {
+      const todo = await cargarExpediente(admin.empresa, c.id, admin.cliente);
+      // One movement a page, so that every client with more than one walks several pages.
+      const archivo = await cargarArchivoCliente(admin.empresa, c.id, hoy, admin.cliente, 1);
+      expect(archivo.cliente).toEqual(todo.cliente);
+      expect(archivo.disposiciones).toEqual(todo.disposiciones);
+      expect(archivo.figuras).toEqual({
+        calificaciones: nucleo.calificacionesDelCliente(todo.cliente, todo.pagos, hoy),
+        indicadores: nucleo.indicadoresDelCliente(todo.cliente, todo.disposiciones, todo.pagos, todo.movimientos),
+        abonos: nucleo.abonosDeEntrega(todo.pagos, hoyNegocio, empresa.periodo),
+      });
+      // Older movements, page by page, give the whole statement in order.
+      const movimientos = [...archivo.movimientos];
+      let antes: CursorExpediente | null = archivo.movimientosAntes;
+      while (antes) {
+        paginas++;
+        const p = await cargarMovimientosAnteriores(admin.empresa, c.id, antes, admin.cliente, 1);
+        expect(p.movimientos.length).toBeLessThanOrEqual(1);
+        movimientos.push(...p.movimientos);
+        antes = p.movimientosAntes;
+      }
+      expect(movimientos).toEqual(todo.movimientos);
+    }
+    expect(lista.length).toBeGreaterThan(5);
+    expect(paginas).toBeGreaterThan(0);
+  }, 60_000);
+
   it('un cliente que no existe, y una lectura sin sesión, dan su mensaje', async () => {
     await expect(cargarExpediente(admin.empresa, 987654, admin.cliente)).rejects.toThrow(CLIENTE_INEXISTENTE);
     const anonimo = createClient(servicio.url, servicio.clave, { auth: { persistSession: false, autoRefreshToken: false } });
     await expect(cargarClientes(admin.empresa, anonimo)).rejects.toThrow('No se pudieron cargar los clientes.');
     await expect(cargarExpediente(admin.empresa, 1, anonimo)).rejects.toThrow('No se pudo cargar el expediente.');
+    await expect(cargarArchivoCliente(admin.empresa, 987654, hoyLocal(), admin.cliente)).rejects.toThrow(CLIENTE_INEXISTENTE);
+    await expect(cargarArchivoCliente(admin.empresa, 1, hoyLocal(), anonimo)).rejects.toThrow('No se pudo cargar el expediente.');
   });
 
   it('sin conexión: el mensaje propio de la lectura', async () => {

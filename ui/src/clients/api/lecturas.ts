@@ -1,10 +1,20 @@
 // The three reads every client screen uses: the client list, the classifications and the client
 // file. Rows are read into records by the rules module (numeric texts become numbers).
 import type { SupabaseClient } from '@supabase/supabase-js';
+import { llamar, partesDelError, type ParametrosDe } from '../../common/datos/llamar';
 import { reglasDeDatos } from '../../common/datos/reglas';
-import type { EntradaDe, FilaCliente, FilaClienteResumen, FilaDisposicion, FilaMovimientoCuenta, FilaPagoConAsignaciones } from '../../common/nucleo';
+import type {
+  DesglosePeriodo,
+  EntradaDe,
+  FigurasExpediente,
+  FilaCliente,
+  FilaClienteResumen,
+  FilaDisposicion,
+  FilaMovimientoCuenta,
+  FilaPagoConAsignaciones,
+} from '../../common/nucleo';
 import { clienteNube } from '../../session/nube';
-import type { Clasificacion, ClienteResumen, Expediente } from './tipos';
+import type { Clasificacion, Cliente, ClienteResumen, Disposicion, Expediente, MovimientoCuenta } from './tipos';
 
 // The service's rows as the row readers take them (columns in snake_case, any of them null or
 // a numeric text).
@@ -100,4 +110,96 @@ export async function cargarExpediente(empresa: string, id: number, cliente: Sup
     (pagos ?? []) as Filas<FilaPagoConAsignaciones>,
     (movimientos ?? []) as Filas<FilaMovimientoCuenta>,
   );
+}
+
+// The file in pages, as its screen reads it: the client, its credits, the figures that count the
+// whole history (worked out by the service with the same rules) and the latest movements; older
+// movements page by page. Nothing here counts records, so the first answer stays the same size
+// however long the history.
+export const MOVIMIENTOS_POR_PAGINA = 50;
+
+export interface CursorExpediente {
+  fecha: string;
+  id: number;
+}
+
+export interface PaginaDeMovimientos {
+  movimientos: MovimientoCuenta[];
+  // The cursor of the next older page; null at the oldest.
+  movimientosAntes: CursorExpediente | null;
+}
+
+export interface ArchivoCliente extends PaginaDeMovimientos {
+  cliente: Cliente;
+  disposiciones: Disposicion[];
+  figuras: FigurasExpediente;
+}
+
+interface RespuestaExpediente {
+  cliente?: unknown;
+  disposiciones?: unknown;
+  pagos?: unknown;
+  movimientos?: unknown;
+  movimientos_antes?: CursorExpediente | null;
+  figuras?: FigurasExpediente;
+}
+
+async function llamarExpediente(parametros: ParametrosDe<'clientes_expediente'>, cliente: SupabaseClient, mensaje: string) {
+  try {
+    return ((await llamar('clientes_expediente', parametros, cliente)) ?? {}) as RespuestaExpediente;
+  } catch (e) {
+    throw fallo(partesDelError(e), mensaje);
+  }
+}
+
+// `hoy` is the day the ratings count up to (the screen's today).
+export async function cargarArchivoCliente(
+  empresa: string,
+  id: number,
+  hoy: string,
+  cliente: SupabaseClient = clienteNube(),
+  limite = MOVIMIENTOS_POR_PAGINA,
+): Promise<ArchivoCliente> {
+  const r = await llamarExpediente(
+    { p_empresa: empresa, p_cliente: id, p_limite: limite, p_hoy: hoy, p_con_pagos: false },
+    cliente,
+    'No se pudo cargar el expediente.',
+  );
+  if (!r.cliente || !r.figuras) throw new Error(CLIENTE_INEXISTENTE);
+  const e = reglasDeDatos.expedienteDeFilas(
+    r.cliente as EntradaDe<FilaCliente>,
+    (r.disposiciones ?? []) as Filas<FilaDisposicion>,
+    [],
+    (r.movimientos ?? []) as Filas<FilaMovimientoCuenta>,
+  );
+  return { cliente: e.cliente, disposiciones: e.disposiciones, figuras: r.figuras, movimientos: e.movimientos, movimientosAntes: r.movimientos_antes ?? null };
+}
+
+export async function cargarMovimientosAnteriores(
+  empresa: string,
+  id: number,
+  antes: CursorExpediente,
+  cliente: SupabaseClient = clienteNube(),
+  limite = MOVIMIENTOS_POR_PAGINA,
+): Promise<PaginaDeMovimientos> {
+  const r = await llamarExpediente(
+    { p_empresa: empresa, p_cliente: id, p_limite: limite, p_movimientos_antes: { ...antes } },
+    cliente,
+    'No se pudieron cargar los movimientos anteriores.',
+  );
+  const movimientos = ((r.movimientos ?? []) as Filas<FilaMovimientoCuenta>).map((f) => reglasDeDatos.movimientoDeFila(f));
+  return { movimientos, movimientosAntes: r.movimientos_antes ?? null };
+}
+
+// One record's collection period broken down (the movement dialog's "Total del periodo"), by the
+// service with the core's rule over the records that can belong to it; null when the period
+// holds no money apart from its instalment.
+export interface DesgloseDeRegistro {
+  nombre: string;
+  desglose: DesglosePeriodo | null;
+}
+
+export async function cargarDesglose(empresa: string, id: number, registro: number, cliente: SupabaseClient = clienteNube()): Promise<DesgloseDeRegistro> {
+  const r = (await llamarExpediente({ p_empresa: empresa, p_cliente: id, p_desglose: registro }, cliente, 'No se pudo consultar el registro.')) as Partial<DesgloseDeRegistro>;
+  return { nombre: r.nombre ?? '', desglose: r.desglose ?? null };
 }

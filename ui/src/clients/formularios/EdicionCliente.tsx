@@ -8,12 +8,12 @@ import { useEjecutorOperacion } from '../../common/datos/useEjecutorOperacion';
 import { tienePermiso } from '../../session/membresias';
 import type { Membresia } from '../../session/tipos';
 import { useClasificaciones } from '../api/consultas';
-import type { Expediente } from '../api/tipos';
+import type { ClienteConCreditos } from '../api/tipos';
 import { reglas, valorDe, type FormularioDatosCliente as Datos } from '../reglas';
 import { FotosDe } from '../fotos/TarjetaFoto';
 import { FormularioDatosCliente } from './FormularioDatosCliente';
 
-export function EdicionCliente({ expediente, miembro, listo }: { expediente: Expediente; miembro: Membresia; listo(): void }) {
+export function EdicionCliente({ expediente, miembro, listo }: { expediente: ClienteConCreditos; miembro: Membresia; listo(): void }) {
   const { cliente } = expediente;
   const empresa = miembro.empresa.id;
   const clasificaciones = useClasificaciones(empresa);

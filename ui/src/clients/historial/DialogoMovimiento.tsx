@@ -11,7 +11,7 @@ import { Campo } from '../../common/ui/Campo';
 import { Dialogo } from '../../common/ui/Dialogo';
 import { Girador } from '../../common/ui/Girador';
 import type { Membresia } from '../../session/tipos';
-import { useExpediente } from '../api/consultas';
+import { useDesglose } from '../api/consultas';
 import { FALLO_GUARDAR, prepararVista, simularCorreccion } from '../api/historial';
 import { AreaTexto } from '../formularios/piezas';
 import { Insignia } from '../pantalla/Insignia';
@@ -39,16 +39,15 @@ function fechaYHora(instante: string | null, zona: string): [string, string] {
 
 export function DialogoMovimiento({ miembro, clienteId, registroId, alCerrar }: Props) {
   const empresa = miembro.empresa;
-  const expediente = useExpediente(empresa.id, clienteId);
-  const desglose = useMemo(
-    () => (expediente.data ? reglas.desglosePeriodo(expediente.data.pagos, registroId, empresa.diaCobro, empresa.periodo) : null),
-    [expediente.data, registroId, empresa.diaCobro, empresa.periodo],
-  );
+  // The period's breakdown counts the client's other records of that period: the service's. A
+  // failed read leaves only the record itself, which reads on its own.
+  const lectura = useDesglose(empresa.id, clienteId, registroId);
+  const desglose = lectura.data?.desglose ?? null;
   const [elegido, setElegido] = useState<number | null>(null);
   const [enviando, setEnviando] = useState(false);
-  const actual = elegido ?? (expediente.isPending ? null : desglose ? null : registroId);
+  const actual = elegido ?? (lectura.isPending ? null : desglose ? null : registroId);
   return (
-    <Dialogo abierto alCambiar={(v) => !v && alCerrar()} titulo="Detalle del movimiento" descripcion={expediente.data?.cliente.nombre} bloqueado={enviando} ancho="max-w-lg">
+    <Dialogo abierto alCambiar={(v) => !v && alCerrar()} titulo="Detalle del movimiento" descripcion={lectura.data?.nombre} bloqueado={enviando} ancho="max-w-lg">
       {desglose && (
         <section aria-label="Total del periodo" className="mb-4 flex flex-col gap-2 rounded-tarjeta bg-superficie-2 p-3">
           <div className="flex items-baseline justify-between">
@@ -79,7 +78,7 @@ export function DialogoMovimiento({ miembro, clienteId, registroId, alCerrar }: 
         </section>
       )}
       {actual !== null && <Registro key={actual} miembro={miembro} clienteId={clienteId} registroId={actual} alCerrar={alCerrar} alEnviar={setEnviando} />}
-      {expediente.isPending && <CargandoTexto texto="Consultando registro en el servidor…" />}
+      {lectura.isPending && <CargandoTexto texto="Consultando registro en el servidor…" />}
     </Dialogo>
   );
 }

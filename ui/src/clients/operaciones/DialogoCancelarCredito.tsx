@@ -9,12 +9,12 @@ import { Campo } from '../../common/ui/Campo';
 import { Dialogo } from '../../common/ui/Dialogo';
 import type { Membresia } from '../../session/tipos';
 import { leerPagadoDelCredito } from '../api/cancelacion';
-import type { Disposicion, Expediente } from '../api/tipos';
+import type { ClienteConCreditos, Disposicion } from '../api/tipos';
 import { AreaTexto } from '../formularios/piezas';
 import { reglas, valorDe } from '../reglas';
 
 interface Props {
-  expediente: Expediente;
+  expediente: ClienteConCreditos;
   credito: Disposicion;
   miembro: Membresia;
   alCerrar(): void;

@@ -12,13 +12,13 @@ import { Campo } from '../../common/ui/Campo';
 import { Dialogo } from '../../common/ui/Dialogo';
 import { tienePermiso } from '../../session/membresias';
 import type { Membresia } from '../../session/tipos';
-import type { Expediente } from '../api/tipos';
+import type { ClienteConCreditos } from '../api/tipos';
 import { FormularioCredito } from '../formularios/FormularioCredito';
 import { Selector } from '../formularios/piezas';
 import { reglas, valorDe, type FormularioCredito as Credito } from '../reglas';
 
 interface Props {
-  expediente: Expediente;
+  expediente: ClienteConCreditos;
   miembro: Membresia;
   alCerrar(): void;
 }

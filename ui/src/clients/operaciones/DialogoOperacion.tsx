@@ -14,7 +14,7 @@ import { Campo } from '../../common/ui/Campo';
 import { Dialogo } from '../../common/ui/Dialogo';
 import { clienteNube } from '../../session/nube';
 import type { Membresia } from '../../session/tipos';
-import type { Expediente } from '../api/tipos';
+import type { ClienteConCreditos } from '../api/tipos';
 import { AreaTexto, Selector } from '../formularios/piezas';
 import { reglas, valorDe, type ClaveOperacion } from '../reglas';
 
@@ -22,7 +22,7 @@ export type OperacionSimple = Exclude<ClaveOperacion, 'nuevo-credito' | 'refinan
 
 interface Props {
   clave: OperacionSimple;
-  expediente: Expediente;
+  expediente: ClienteConCreditos;
   miembro: Membresia;
   alCerrar(): void;
 }

@@ -7,11 +7,11 @@ import { useEjecutorOperacion } from '../../common/datos/useEjecutorOperacion';
 import { Campo } from '../../common/ui/Campo';
 import { Dialogo } from '../../common/ui/Dialogo';
 import type { Membresia } from '../../session/tipos';
-import type { Expediente } from '../api/tipos';
+import type { ClienteConCreditos } from '../api/tipos';
 import { Seccion, Selector } from '../formularios/piezas';
 import { reglas, valorDe } from '../reglas';
 
-export function DialogoRefinanciar({ expediente, miembro, alCerrar }: { expediente: Expediente; miembro: Membresia; alCerrar(): void }) {
+export function DialogoRefinanciar({ expediente, miembro, alCerrar }: { expediente: ClienteConCreditos; miembro: Membresia; alCerrar(): void }) {
   const { cliente } = expediente;
   const empresa = miembro.empresa.id;
   const ejecutor = useEjecutorOperacion();

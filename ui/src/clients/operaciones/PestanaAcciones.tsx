@@ -2,13 +2,13 @@
 import { useState } from 'react';
 import { Boton } from '../../common/ui/Boton';
 import type { Membresia } from '../../session/tipos';
-import type { Expediente } from '../api/tipos';
+import type { ClienteConCreditos } from '../api/tipos';
 import { reglas, type ClaveOperacion } from '../reglas';
 import { DialogoOperacion, type OperacionSimple } from './DialogoOperacion';
 import { DialogoNuevoCredito } from './DialogoNuevoCredito';
 import { DialogoRefinanciar } from './DialogoRefinanciar';
 
-export function PestanaAcciones({ expediente, miembro }: { expediente: Expediente; miembro: Membresia }) {
+export function PestanaAcciones({ expediente, miembro }: { expediente: ClienteConCreditos; miembro: Membresia }) {
   const { cliente } = expediente;
   const [abierta, setAbierta] = useState<ClaveOperacion | null>(null);
   const tarjetas = reglas.tarjetasDeOperacion(cliente.estadoCredito, cliente.saldoActual, miembro.rol === 'administrador', miembro.permisos);

@@ -1,18 +1,20 @@
 // The file of one client: header with its state and rating, banners, the delivery payments of
-// this period and the tabs Resumen / Créditos / Bitácora / Acciones.
+// this period and the tabs Resumen / Créditos / Bitácora / Acciones. It is read in pages: the
+// figures that count the whole history come with the first page, worked out by the service
+// with the same rules; older movements load on demand.
 import * as Tabs from '@radix-ui/react-tabs';
 import { AbonosDeEntrega } from './AbonosDeEntrega';
 import { ArrowLeft, LineChart, PauseCircle, Pencil } from 'lucide-react';
 import { useMemo, useState, type ReactNode } from 'react';
-import { hoyEnZona, hoyLocal, ZONA_POR_OMISION } from '../../common/fechas';
+import { hoyLocal } from '../../common/fechas';
 import { Alerta } from '../../common/ui/Alerta';
 import { Boton } from '../../common/ui/Boton';
 import { CargandoCentrado } from '../../common/ui/Girador';
 import { DialogoAnalisisCliente } from '../analisis';
 import type { Membresia } from '../../session/tipos';
-import { useExpediente } from '../api/consultas';
-import { CLIENTE_INEXISTENTE } from '../api/lecturas';
-import type { Expediente } from '../api/tipos';
+import { useArchivoCliente } from '../api/consultas';
+import { CLIENTE_INEXISTENTE, type ArchivoCliente } from '../api/lecturas';
+import type { ClienteConCreditos } from '../api/tipos';
 import { reglas } from '../reglas';
 import { Insignia, tonoDeCalificacion, tonoDeEstado } from './Insignia';
 import { PestanaBitacora } from './PestanaBitacora';
@@ -21,10 +23,10 @@ import { PestanaResumen } from './PestanaResumen';
 
 export interface PiezasExpediente {
   // The "Editar" view that replaces the tabs; it calls `listo` after a save or on "Volver".
-  edicion?(expediente: Expediente, listo: () => void): ReactNode;
-  acciones?(expediente: Expediente): ReactNode;
-  accionDeCredito?(expediente: Expediente): (credito: Expediente['disposiciones'][number]) => ReactNode;
-  verRegistro?(expediente: Expediente, registro: number): void;
+  edicion?(expediente: ClienteConCreditos, listo: () => void): ReactNode;
+  acciones?(expediente: ClienteConCreditos): ReactNode;
+  accionDeCredito?(expediente: ClienteConCreditos): (credito: ClienteConCreditos['disposiciones'][number]) => ReactNode;
+  verRegistro?(expediente: ClienteConCreditos, registro: number): void;
 }
 
 interface Props {
@@ -37,10 +39,12 @@ interface Props {
 }
 
 export function ExpedienteCliente({ miembro, id, alVolver, conRegreso = false, piezas = {} }: Props) {
-  const consulta = useExpediente(miembro.empresa.id, id);
+  const consulta = useArchivoCliente(miembro.empresa.id, id);
   if (consulta.isPending) return <CargandoCentrado etiqueta="Cargando expediente" />;
-  if (consulta.isError) {
-    const texto = consulta.error.message === CLIENTE_INEXISTENTE ? 'No se encontró el cliente.' : consulta.error.message;
+  // A file already read stays on screen when a later read fails (older movements, a re-read).
+  if (!consulta.data) {
+    const mensaje = consulta.error?.message ?? '';
+    const texto = mensaje === CLIENTE_INEXISTENTE ? 'No se encontró el cliente.' : mensaje;
     return (
       <div className="flex flex-col gap-3 p-4">
         <BotonVolver alVolver={alVolver} siempre={conRegreso} />
@@ -48,7 +52,24 @@ export function ExpedienteCliente({ miembro, id, alVolver, conRegreso = false, p
       </div>
     );
   }
-  return <Contenido expediente={consulta.data} miembro={miembro} alVolver={alVolver} conRegreso={conRegreso} piezas={piezas} />;
+  const movimientos: MovimientosDelArchivo = {
+    hayMas: consulta.hasNextPage,
+    cargando: consulta.isFetchingNextPage,
+    error: consulta.isFetchNextPageError ? (consulta.error?.message ?? null) : null,
+    cargarMas: () => void consulta.fetchNextPage(),
+  };
+  const reLectura = consulta.isRefetchError ? `No se pudo actualizar el expediente: ${consulta.error?.message ?? ''}` : null;
+  return (
+    <Contenido
+      expediente={consulta.data}
+      movimientos={movimientos}
+      reLectura={reLectura}
+      miembro={miembro}
+      alVolver={alVolver}
+      conRegreso={conRegreso}
+      piezas={piezas}
+    />
+  );
 }
 
 function BotonVolver({ alVolver, siempre }: { alVolver(): void; siempre: boolean }) {
@@ -59,14 +80,26 @@ function BotonVolver({ alVolver, siempre }: { alVolver(): void; siempre: boolean
   );
 }
 
+// The older movements' state, for the Bitácora's "Ver más antiguos".
+export interface MovimientosDelArchivo {
+  hayMas: boolean;
+  cargando: boolean;
+  error: string | null;
+  cargarMas(): void;
+}
+
 function Contenido({
   expediente,
+  movimientos,
+  reLectura,
   miembro,
   alVolver,
   conRegreso,
   piezas,
 }: {
-  expediente: Expediente;
+  expediente: ArchivoCliente;
+  movimientos: MovimientosDelArchivo;
+  reLectura: string | null;
   miembro: Membresia;
   alVolver(): void;
   conRegreso: boolean;
@@ -78,16 +111,14 @@ function Contenido({
   const [pestana, setPestana] = useState('resumen');
   const [analizando, setAnalizando] = useState(false);
   const hoy = hoyLocal();
-  const hoyNegocio = hoyEnZona(empresa.zonaHoraria ?? ZONA_POR_OMISION);
+  // Ratings, account figures and delivery payments count every record: the service's.
   const figuras = useMemo(
     () => ({
-      calificaciones: reglas.calificacionesDelCliente(cliente, expediente.pagos, hoy),
-      indicadores: reglas.indicadoresDelCliente(cliente, expediente.disposiciones, expediente.pagos, expediente.movimientos),
+      ...expediente.figuras,
       ritmo: reglas.ritmoDelCliente(cliente, expediente.disposiciones, empresa.diaCobro, hoy),
       avisos: reglas.avisosDelExpediente(cliente, hoy),
-      abonos: reglas.abonosDeEntrega(expediente.pagos, hoyNegocio, empresa.periodo),
     }),
-    [expediente, cliente, hoy, hoyNegocio, empresa.diaCobro, empresa.periodo],
+    [expediente, cliente, hoy, empresa.diaCobro],
   );
   const { calificaciones: cal, avisos } = figuras;
   const verRegistro = piezas.verRegistro ? (r: number) => piezas.verRegistro!(expediente, r) : undefined;
@@ -95,6 +126,7 @@ function Contenido({
   return (
     <div className="flex flex-col gap-4 p-4 md:p-6">
       <BotonVolver alVolver={alVolver} siempre={conRegreso} />
+      <Alerta texto={reLectura} />
       <header className="flex flex-col gap-3">
         <div className="flex flex-wrap items-start justify-between gap-3">
           <div className="min-w-0">
@@ -171,7 +203,7 @@ function Contenido({
           </Tabs.List>
           <Tabs.Content value="resumen" className="pt-4 focus-visible:outline-none">
             <PestanaResumen
-              expediente={expediente}
+              cliente={cliente}
               indicadores={figuras.indicadores}
               calificaciones={cal}
               ritmo={figuras.ritmo}
@@ -182,7 +214,7 @@ function Contenido({
             <PestanaCreditos disposiciones={expediente.disposiciones} accion={piezas.accionDeCredito?.(expediente)} />
           </Tabs.Content>
           <Tabs.Content value="bitacora" className="pt-4 focus-visible:outline-none">
-            <PestanaBitacora movimientos={expediente.movimientos} />
+            <PestanaBitacora movimientos={expediente.movimientos} anteriores={movimientos} />
           </Tabs.Content>
           {piezas.acciones && (
             <Tabs.Content value="acciones" className="pt-4 focus-visible:outline-none">

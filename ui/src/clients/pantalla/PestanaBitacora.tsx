@@ -1,14 +1,18 @@
-// "Bitácora": the client's account statement, newest first, seven per page.
+// "Bitácora": the client's account statement, newest first, seven per page. The file holds its
+// latest movements; older ones come from the service on "Ver más antiguos".
 import { useState } from 'react';
 import { Paginador } from '../../common/Paginador';
 import { paginar } from '../../common/paginar';
+import { Alerta } from '../../common/ui/Alerta';
+import { Boton } from '../../common/ui/Boton';
 import type { MovimientoCuenta } from '../api/tipos';
 import { reglas } from '../reglas';
+import type { MovimientosDelArchivo } from './ExpedienteCliente';
 import { Insignia } from './Insignia';
 
-export function PestanaBitacora({ movimientos }: { movimientos: MovimientoCuenta[] }) {
+export function PestanaBitacora({ movimientos, anteriores }: { movimientos: MovimientoCuenta[]; anteriores?: MovimientosDelArchivo }) {
   const [pagina, setPagina] = useState(1);
-  if (movimientos.length === 0) return <p className="py-6 text-center text-sm text-texto-2">Sin movimientos de cuenta.</p>;
+  if (movimientos.length === 0 && !anteriores?.hayMas) return <p className="py-6 text-center text-sm text-texto-2">Sin movimientos de cuenta.</p>;
   const p = paginar(movimientos, pagina);
   return (
     <div>
@@ -35,6 +39,15 @@ export function PestanaBitacora({ movimientos }: { movimientos: MovimientoCuenta
         })}
       </ul>
       <Paginador pagina={p} alCambiar={setPagina} />
+      {anteriores?.error && <Alerta texto={anteriores.error} />}
+      {anteriores?.hayMas && (
+        <div className="mt-2 flex flex-wrap items-center justify-between gap-2 text-xs text-texto-2 cifras">
+          <span>{`Se muestran los ${movimientos.length} movimientos más recientes.`}</span>
+          <Boton variante="secundario" className="h-8" ocupado={anteriores.cargando} onClick={anteriores.cargarMas}>
+            {anteriores.error ? 'Reintentar' : 'Ver más antiguos'}
+          </Boton>
+        </div>
+      )}
     </div>
   );
 }

@@ -1,13 +1,13 @@
 // "Resumen": the six account figures, the recovery pace and the chart of the last collections.
 import type { ReactNode } from 'react';
 import { Tarjeta } from '../../common/ui/Tarjeta';
-import type { Expediente } from '../api/tipos';
+import type { Cliente } from '../api/tipos';
 import type { CalificacionesCliente, IndicadoresCliente, RitmoRecuperacion } from '../reglas';
 import { reglas } from '../reglas';
 import { GraficaUltimosCobros } from './GraficaUltimosCobros';
 
 interface Props {
-  expediente: Expediente;
+  cliente: Cliente;
   indicadores: IndicadoresCliente;
   calificaciones: CalificacionesCliente;
   ritmo: RitmoRecuperacion | null;
@@ -16,8 +16,7 @@ interface Props {
 
 const entero = (v: number) => String(Math.round(v));
 
-export function PestanaResumen({ expediente, indicadores: f, calificaciones, ritmo, alElegirRegistro }: Props) {
-  const { cliente } = expediente;
+export function PestanaResumen({ cliente, indicadores: f, calificaciones, ritmo, alElegirRegistro }: Props) {
   return (
     <div className="flex flex-col gap-4">
       <div className="grid grid-cols-2 gap-3 lg:grid-cols-3">

@@ -10,7 +10,7 @@ import { DialogoCancelarCredito } from '../operaciones/DialogoCancelarCredito';
 import { PestanaAcciones } from '../operaciones/PestanaAcciones';
 import { tienePermiso } from '../../session/membresias';
 import { Boton } from '../../common/ui/Boton';
-import type { Disposicion, Expediente } from '../api/tipos';
+import type { ClienteConCreditos, Disposicion } from '../api/tipos';
 import type { PiezasExpediente } from './ExpedienteCliente';
 
 export function usePiezasExpediente(
@@ -20,7 +20,7 @@ export function usePiezasExpediente(
 ): { expediente: PiezasExpediente; dialogos: ReactNode } {
   const navegar = useNavigate();
   const [registro, setRegistro] = useState<{ cliente: number; id: number } | null>(null);
-  const [cancelando, setCancelando] = useState<{ expediente: Expediente; credito: Disposicion } | null>(null);
+  const [cancelando, setCancelando] = useState<{ expediente: ClienteConCreditos; credito: Disposicion } | null>(null);
   if (!miembro) return { expediente: {}, dialogos: null };
   return {
     expediente: {

@@ -26,6 +26,15 @@ export const claves = {
   clientes: clave('clientes'),
   clasificaciones: clave('clasificaciones'),
   expediente: (empresa: string, cliente: number | string): ClaveDeVista => ['expediente', empresa, Number(cliente)],
+  // The file read in pages (its figures counted up to `hoy`): a variant of the file, so marking
+  // the file stale reaches it.
+  expedientePorPaginas: (empresa: string, cliente: number | string, hoy: string): ClaveDeVista => [
+    'expediente',
+    empresa,
+    Number(cliente),
+    'paginas',
+    hoy,
+  ],
   listasEspeciales: clave('listas-especiales'),
   atrasados: clave('atrasados'),
   dashboard: clave('dashboard'),
