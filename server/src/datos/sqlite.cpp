@@ -92,6 +92,40 @@ class ConexionSqlite final : public Conexion {
     return filas;
   }
 
+  void recorrer(std::string_view sql, const Parametros& p, const PorFila& porFila) override {
+    sqlite3_stmt* s = preparar(sql, p);
+    const int n = sqlite3_column_count(s);
+    std::vector<std::string> columnas;
+    columnas.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) columnas.push_back(sqlite3_column_name(s, i));
+    std::vector<Celda> celdas(static_cast<std::size_t>(n));
+    try {
+      while (true) {
+        int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) fallar(s);
+        for (int i = 0; i < n; ++i) {
+          Celda& c = celdas[static_cast<std::size_t>(i)];
+          switch (sqlite3_column_type(s, i)) {
+            case SQLITE_INTEGER: c = {Celda::Clase::entero, static_cast<std::int64_t>(sqlite3_column_int64(s, i))}; break;
+            case SQLITE_FLOAT: c = {Celda::Clase::real, 0, sqlite3_column_double(s, i)}; break;
+            case SQLITE_NULL: c = Celda{}; break;
+            default: {
+              const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+              c = {Celda::Clase::texto, 0, 0,
+                   t ? std::string_view(t, static_cast<std::size_t>(sqlite3_column_bytes(s, i))) : std::string_view()};
+            }
+          }
+        }
+        porFila(columnas, celdas);
+      }
+    } catch (...) {
+      sqlite3_reset(s);
+      throw;
+    }
+    sqlite3_reset(s);
+  }
+
   std::int64_t ejecutar(std::string_view sql, const Parametros& p) override {
     sqlite3_stmt* s = preparar(sql, p);
     int rc;
