@@ -27,6 +27,7 @@ async function entrar(correo, contrasena) {
 }
 
 let bytesLeidos = 0;
+let analizarMs = 0;  // JSON.parse of the answers, as the page parses them
 async function rpc(token, nombre, args) {
   const r = await fetch(`${s.url}/rest/v1/rpc/${nombre}`, {
     method: 'POST',
@@ -36,7 +37,10 @@ async function rpc(token, nombre, args) {
   const texto = await r.text();
   if (!r.ok) throw new Error(`${nombre}: ${r.status} ${texto.slice(0, 300)}`);
   bytesLeidos += texto.length;
-  return JSON.parse(texto);
+  const t0 = performance.now();
+  const valor = JSON.parse(texto);
+  analizarMs += performance.now() - t0;
+  return valor;
 }
 
 async function negocioNuevo(nombre) {
@@ -136,13 +140,16 @@ try {
   const veces = [];
   const porTabla = {};
   const resumenMs = [];
+  const analisis = [];
   for (let k = 0; k < VUELTAS; k++) {
     bytesLeidos = 0;
+    analizarMs = 0;
     const tiempos = {};
     const t0 = performance.now();
     const leido = await sacarRespaldo(grande.token, grande.id, tiempos);
     veces.push(performance.now() - t0);
     resumenMs.push(tiempos.resumen);
+    analisis.push(analizarMs);
     const { conteos } = leido.resumen;
     for (const t of nucleo.tablasRespaldo) {
       if (leido.tablas[t].length !== conteos[t]) throw new Error(`la tabla ${t} volvió con ${leido.tablas[t].length} filas, no ${conteos[t]}`);
@@ -152,7 +159,8 @@ try {
   const motor = servidorPostgres ? 'PostgreSQL' : 'SQLite';
   console.log(
     `${motor}: ${archivo.registros} registros, ${(bytesLeidos / 1e6).toFixed(1)} MB de páginas; mediana de ${VUELTAS}: ` +
-      `resumen ${Math.round(mediana(resumenMs))} ms, respaldo completo (resumen + páginas) ${Math.round(mediana(veces))} ms`,
+      `resumen ${Math.round(mediana(resumenMs))} ms, respaldo completo (resumen + páginas) ${Math.round(mediana(veces))} ms, ` +
+      `de ello JSON.parse en node ${Math.round(mediana(analisis))} ms`,
   );
   console.log(`vueltas: ${JSON.stringify(veces.map(Math.round))}`);
   console.log(`por tabla (mediana, suma de sus páginas): ${JSON.stringify(Object.fromEntries(Object.entries(porTabla).map(([t, v]) => [t, Math.round(mediana(v))])))}`);
