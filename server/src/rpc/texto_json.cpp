@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
 
 namespace nube {
@@ -17,6 +20,26 @@ constexpr std::array<bool, 256> kPlanos = [] {
   for (int b = 0x20; b < 0x80; ++b) t[static_cast<std::size_t>(b)] = b != '"' && b != '\\';
   return t;
 }();
+
+// How many bytes from `p` are plain, eight at a time: a byte below 0x20, the quote, the
+// backslash or one with its high bit set stops the run. The lowest flagged byte of a word is
+// always a true stop (a borrow only carries upward), and on a little-endian machine it is the
+// first in memory.
+std::size_t tramoPlano(const char* p, std::size_t n) {
+  std::size_t j = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t unos = 0x0101010101010101ULL, altos = 0x8080808080808080ULL;
+    const auto cero = [&](std::uint64_t x) { return (x - unos) & ~x & altos; };
+    for (; j + 8 <= n; j += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p + j, 8);
+      const std::uint64_t marca = ((w - unos * 0x20) & ~w & altos) | cero(w ^ (unos * '"')) | cero(w ^ (unos * '\\')) | (w & altos);
+      if (marca) return j + static_cast<std::size_t>(std::countr_zero(marca) >> 3);
+    }
+  }
+  while (j < n && kPlanos[static_cast<unsigned char>(p[j])]) ++j;
+  return j;
+}
 
 // Length of the well-formed UTF-8 sequence starting at `i` (RFC 3629: no overlong forms, no
 // surrogates, nothing past U+10FFFF), 0 when it is not one.
@@ -44,8 +67,7 @@ void escribirTextoJson(std::string& salida, std::string_view t) {
   std::size_t i = 0;
   const std::size_t n = t.size();
   while (i < n) {
-    std::size_t j = i;
-    while (j < n && kPlanos[static_cast<unsigned char>(t[j])]) ++j;
+    const std::size_t j = i + tramoPlano(t.data() + i, n - i);
     salida.append(t.data() + i, j - i);
     if (j == n) break;
     const unsigned char c = static_cast<unsigned char>(t[j]);

@@ -37,7 +37,7 @@ TEST(TextoJson, EscribeLosTextosComoLasRespuestasJson) {
   const std::string piezas[] = {"a", "\"", "\\", "\n", "\x01", "\x7f", "é", "€", "😀", "\xC3", "\xE2\x82", "\x80", "\xF0\x9F", "\xED\xA0\x80"};
   for (int vuelta = 0; vuelta < 20000; ++vuelta) {
     std::string t;
-    const int largo = static_cast<int>(azar() % 12);
+    const int largo = static_cast<int>(azar() % 40);
     for (int k = 0; k < largo; ++k) {
       if (vuelta % 2) t += static_cast<char>(azar() % 256);
       else t += piezas[azar() % std::size(piezas)];
