@@ -262,7 +262,7 @@ Respuesta ejecutarUnaVez(datos::Conexion& db, const Contexto& ctx, const Ajustes
 }
 
 Respuesta ejecutar(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const std::string& nombre,
-              const Json& cuerpoOriginal, Json* mover, const Invocacion& como) {
+                   const Json& cuerpoOriginal, Json* mover, const Invocacion& como) {
   const Procedimiento* proc = buscarProcedimiento(nombre);
   if (!cuerpoOriginal.is_object()) throw ErrorServicio(400, "PGRST102", "Empty or invalid json");
   if (!proc) noEncontrado(nombre, cuerpoOriginal);
@@ -307,10 +307,9 @@ Respuesta ejecutar(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajus
   }
 }
 
-}  // namespace
-
-namespace {
+// In-process callers get a written answer read back as a value.
 Json comoValor(Respuesta r) { return r.texto ? Json::parse(*r.texto) : std::move(r.valor); }
+
 }  // namespace
 
 Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const std::string& nombre,
