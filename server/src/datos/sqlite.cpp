@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <unordered_map>
 
 namespace nube::datos {
@@ -52,7 +53,19 @@ class ConexionSqlite final : public Conexion {
     }
     sqlite3_busy_timeout(db_, 30000);
     escritor_ = escritorDe(archivo);
-    guion("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+    // Instances opening a new file together all switch it to WAL; each holds what the other
+    // needs, so SQLite answers all but one "locked" at once, without its busy wait: wait here.
+    for (int intento = 1;; ++intento) {
+      const int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+      if (rc == SQLITE_OK) break;
+      if ((rc & 0xff) != SQLITE_BUSY || intento >= 3000) {
+        std::string m = sqlite3_errmsg(db_);
+        sqlite3_close(db_);
+        throw ErrorSqlite("No se pudo abrir la base de datos: " + m);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    guion("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
   }
   ~ConexionSqlite() override {
     for (auto& [_, s] : sentencias_) sqlite3_finalize(s);
