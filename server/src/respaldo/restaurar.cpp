@@ -9,6 +9,7 @@
 #include "libro/dinero.hpp"
 #include "libro/operacion.hpp"
 #include "respaldo/archivo.hpp"
+#include "respaldo/derivadas.hpp"
 #include "respaldo/revision.hpp"
 #include "respaldo/tablas.hpp"
 #include "rpc/registro.hpp"
@@ -50,7 +51,9 @@ nube::datos::Valor valorGuardable(const Json& v) {
 constexpr std::size_t kValoresPorSentencia = 30000;
 constexpr std::size_t kFilasPorSentencia = 500;
 
-void escribirTabla(nube::datos::Conexion& db, const std::string& empresa, const std::string& tabla, const Json& filas) {
+// `ids`, when given, gets the rows' ids in the order they were written.
+void escribirTabla(nube::datos::Conexion& db, const std::string& empresa, const std::string& tabla, const Json& filas,
+                   std::vector<long long>* ids = nullptr) {
   const auto columnas = columnasDe(db, tabla);
   const bool conId = columnas.count("id") && tabla != "auditoria";
   std::string nombresPendientes, sentencia;
@@ -85,6 +88,7 @@ void escribirTabla(nube::datos::Conexion& db, const std::string& empresa, const 
       propios.push_back(&it.value());
     }
     if (conId && !(fila.contains("id") && fila["id"].is_number_integer())) danada();
+    if (ids) ids->push_back(fila["id"].get<long long>());
     // Consecutive rows with the same columns share a statement.
     if (filasPendientes > 0 && (nombres != nombresPendientes || filasPendientes >= kFilasPorSentencia ||
                                 valores.size() + propios.size() + 1 > kValoresPorSentencia))
@@ -173,6 +177,23 @@ long long comprobarSaldos(nube::datos::Conexion& db, const libro::Operacion& op,
   return total;
 }
 
+// SQLite keeps 2 MB of pages per connection by default: a restore's transaction writes a few
+// hundred megabytes of table and index pages, and with the small cache it spills them to the
+// log and reads them back over and over while the indexes grow. While it runs its connection
+// keeps up to 512 MB; afterwards the default again.
+struct CacheAmplia {
+  explicit CacheAmplia(nube::datos::Conexion& c) : db(c) {
+    if (db.motor() == nube::datos::Motor::sqlite) db.ejecutar("PRAGMA cache_size = -524288");
+  }
+  ~CacheAmplia() {
+    try {
+      if (db.motor() == nube::datos::Motor::sqlite) db.ejecutar("PRAGMA cache_size = -2000");
+    } catch (...) {
+    }
+  }
+  nube::datos::Conexion& db;
+};
+
 const nube::RegistroDeProcedimiento rRestaurar{{
     .nombre = "respaldo_restaurar",
     .parametros = {{"p_empresa", TipoParametro::uuid},
@@ -205,10 +226,22 @@ const nube::RegistroDeProcedimiento rRestaurar{{
         if (t != "auditoria" && t != "clasificaciones" && contarFilas(db, ll.empresa(), t) > 0)
           rechazar("Solo se puede restaurar un respaldo en un negocio sin clientes.");
 
+      CacheAmplia cache(db);
       db.ejecutar("DELETE FROM clasificaciones WHERE empresa_id = ?", {ll.empresa()});
       ponerAjustes(db, ll.empresa(), tablas.value("empresa", Json::array()));
-      for (const auto& t : kEscritas)
-        if (tablas.contains(t)) escribirTabla(db, ll.empresa(), t, tablas[t]);
+      for (const auto& t : kEscritas) {
+        if (!tablas.contains(t)) continue;
+        if (t != "pagos") {
+          escribirTabla(db, ll.empresa(), t, tablas[t]);
+          continue;
+        }
+        // The records' day totals and report marks are written once for all of them, right
+        // after them (before the next table, so a fault is still reported for its table).
+        std::vector<long long> orden;
+        apartarDisparadores(db, ll.empresa());
+        escribirTabla(db, ll.empresa(), t, tablas[t], &orden);
+        rehacerDerivadas(db, ll.empresa(), orden);
+      }
       seguirNumeracion(db, ll.empresa());
 
       libro::Operacion op(ll, false);

@@ -7,6 +7,8 @@
 #include "respaldo/tablas.hpp"
 #include "rpc/registro.hpp"
 
+#include <algorithm>
+
 namespace prueba {
 namespace {
 
@@ -193,6 +195,69 @@ TEST_F(Respaldo, RestaurarEscribeTablasLargasEnteras) {
     llegada.erase("id");
     ASSERT_EQ(llegada, esperada) << "renglón " << i;
   }
+}
+
+// The day totals and report marks a restore writes once for all its records are the rows the
+// per-record triggers leave when the same records go in one by one in the archive's order
+// (which need not be the order of their ids), and the triggers count this business's new
+// records again afterwards.
+TEST_F(Respaldo, RestaurarDejaLasTablasDeInformesComoRegistroPorRegistro) {
+  historia();
+  const long long carla = alta("Carla Díaz", credito(800, {{"pago_minimo", 100}}), "2026-01-06 09:00");
+  cobrar(carla, "Pago", 150, "2026-01-11 12:00");
+  cobrar(carla, "Pago", 100, "2026-01-18 12:00");
+  Json archivo = sacarRespaldo(2000);
+  // Dates interleaved: the last record of a date in the archive is not the one with its highest id.
+  Json& pagos = archivo["tablas"]["pagos"];
+  ASSERT_GE(pagos.size(), 6u);
+  std::reverse(pagos.begin(), pagos.end());
+  std::swap(pagos[0], pagos[pagos.size() / 2]);
+
+  // The same records one by one through the triggers, in a business of their own.
+  const auto tercera = crearEmpresaDePrueba(*s.servicio, "Préstamos Uno a Uno");
+  {
+    auto db = s.servicio->base().tomar();
+    nube::datos::Transaccion t(*db);
+    for (const auto& f : pagos) {
+      std::string columnas = "empresa_id", marcas = "?";
+      nube::datos::Parametros valores = {tercera.id};
+      for (auto it = f.begin(); it != f.end(); ++it) {
+        if (it.key() == "empresa_id") continue;
+        columnas += ", " + it.key();
+        marcas += ", ?";
+        valores.push_back(it.value());
+      }
+      db->ejecutar("INSERT INTO pagos (" + columnas + ") VALUES (" + marcas + ")", valores);
+    }
+    t.confirmar();
+  }
+  en(otra, adminOtra, "respaldo_restaurar", {{"p_solicitud", nube::uuidNuevo()}, {"p_respaldo", archivo}});
+
+  const std::vector<std::pair<std::string, std::string>> derivadas = {
+      {"dinero_recibido", "dia, forma, usuario"}, {"cobros_por_dia", "fecha, estado, forma"}, {"informes_marcas", "fecha"}};
+  for (const auto& [t, orden] : derivadas) {
+    const Json llegadas = filas(otra.id, t, orden);
+    EXPECT_FALSE(llegadas.empty()) << t;
+    EXPECT_EQ(llegadas, filas(tercera.id, t, orden)) << t;
+  }
+
+  // A record written after the restore is counted by the triggers again.
+  auto db = s.servicio->base().tomar();
+  const long long marcaMayor =
+      db->valor("SELECT max(marca) FROM informes_marcas WHERE empresa_id = ?", {otra.id}).get<long long>();
+  const long long recibidoAntes =
+      db->valor("SELECT coalesce(sum(monto), 0) FROM dinero_recibido WHERE empresa_id = ?", {otra.id}).get<long long>();
+  const long long cobradoAntes =
+      db->valor("SELECT coalesce(sum(monto), 0) FROM cobros_por_dia WHERE empresa_id = ?", {otra.id}).get<long long>();
+  const long long ana = db->valor("SELECT id FROM clientes WHERE empresa_id = ? AND nombre = 'Ana Pérez'", {otra.id}).get<long long>();
+  const Json plan = en(otra, adminOtra, "cobranza_preparar", {{"p_cliente", ana}, {"p_estado", "Pago"}}, "2026-01-25 10:00");
+  en(otra, adminOtra, "cobranza_registrar",
+     {{"p_solicitud", nube::uuidNuevo()}, {"p_cliente", ana}, {"p_estado", "Pago"}, {"p_revision", plan["revision"]},
+      {"p_monto", 40}, {"p_confirmar_menor", true}, {"p_forma_pago", "Efectivo"}},
+     "2026-01-25 10:00");
+  EXPECT_GT(db->valor("SELECT max(marca) FROM informes_marcas WHERE empresa_id = ?", {otra.id}).get<long long>(), marcaMayor);
+  EXPECT_EQ(db->valor("SELECT sum(monto) FROM dinero_recibido WHERE empresa_id = ?", {otra.id}), recibidoAntes + 4000);
+  EXPECT_EQ(db->valor("SELECT sum(monto) FROM cobros_por_dia WHERE empresa_id = ?", {otra.id}), cobradoAntes + 4000);
 }
 
 TEST_F(Respaldo, ExportarDaUnaHojaPorTabla) {
