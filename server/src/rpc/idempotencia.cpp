@@ -79,8 +79,17 @@ std::string huellaDeSolicitud(const nlohmann::json& parametros) {
   return salida->hex();
 }
 
+HuellaEnCurso::HuellaEnCurso(const nlohmann::json& parametros, bool aparte) : parametros_(parametros) {
+  if (aparte) enCurso_ = std::async(std::launch::async, [&parametros] { return huellaDeSolicitud(parametros); });
+}
+
+const std::string& HuellaEnCurso::valor() {
+  if (!valor_) valor_ = enCurso_.valid() ? enCurso_.get() : huellaDeSolicitud(parametros_);
+  return *valor_;
+}
+
 std::optional<RespuestaPrevia> respuestaPrevia(datos::Conexion& db, const Procedimiento& p, const std::string& empresa,
-                                               const std::string& solicitud, const std::string& huella,
+                                               const std::string& solicitud, HuellaEnCurso& huella,
                                                const nlohmann::json& userId) {
   auto f = db.una("SELECT procedimiento, huella, user_id, resultado FROM solicitudes WHERE empresa_id = ? AND id = ?",
                   {empresa, solicitud});
@@ -90,7 +99,7 @@ std::optional<RespuestaPrevia> respuestaPrevia(datos::Conexion& db, const Proced
   bool aceptable = dueno == userId;
   if (aceptable) {
     if (previo == p.nombre) {
-      aceptable = f->texto("huella") == huella || p.huellaLibre;
+      aceptable = p.huellaLibre || f->texto("huella") == huella.valor();
     } else {
       const Procedimiento* otro = buscarProcedimiento(previo);
       aceptable = !p.familia.empty() && otro && otro->familia == p.familia;

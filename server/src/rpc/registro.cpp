@@ -230,11 +230,12 @@ Json ejecutarUnaVez(datos::Conexion& db, const Contexto& ctx, const Ajustes& aju
                     const std::string& instante) {
   datos::Transaccion t(db, proc.escribe || proc.idempotente);
 
-  std::string solicitud, huella;
+  std::string solicitud;
   const Json usuario = ctx.usuario ? Json(ctx.usuario->id) : Json();
+  // A body allowed past the general limit is fingerprinted beside the call's body.
+  HuellaEnCurso huella(parametros, proc.idempotente && proc.limiteCuerpoBytes > 0);
   if (proc.idempotente) {
     solicitud = parametros.value("p_solicitud", "");
-    huella = huellaDeSolicitud(parametros);
     // A replay sent to another instance while the first attempt still runs waits here for
     // its answer instead of running beside it.
     db.bloquear(datos::candadoDeSolicitud(empresa, solicitud));
@@ -246,7 +247,7 @@ Json ejecutarUnaVez(datos::Conexion& db, const Contexto& ctx, const Ajustes& aju
   Json resultado = proc.cuerpo(ll);
 
   if (proc.idempotente && ll.guardarRespuesta)
-    guardarRespuesta(db, empresa, solicitud, proc.nombre, huella, usuario, resultado, instante);
+    guardarRespuesta(db, empresa, solicitud, proc.nombre, huella.valor(), usuario, resultado, instante);
   t.confirmar();
   return resultado;
 }
