@@ -14,10 +14,14 @@
 #include "respaldo/tablas.hpp"
 #include "rpc/registro.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 namespace respaldo {
 namespace {
@@ -149,27 +153,53 @@ void seguirNumeracion(nube::datos::Conexion& db, const std::string& empresa) {
 }
 
 // The identity of every balance: replaying each client's restored rows gives its stored
-// balance, credit by credit; and the balances add up to the archive's total.
+// balance, credit by credit; and the balances add up to the archive's total. The accounts are
+// read with one query per table (the rows are this transaction's own) and replayed side by
+// side (the replay reads nothing); the first client, by id, that does not add up is reported.
 long long comprobarSaldos(nube::datos::Conexion& db, const libro::Operacion& op, const Json& manifiesto) {
-  long long total = 0;
-  for (const auto& f : db.consultar("SELECT id, nombre, saldo_actual FROM clientes WHERE empresa_id = ? ORDER BY id",
-                                    {op.empresa()})) {
-    auto c = libro::cargarCuenta(db, op.empresa(), f.entero("id"));
-    if (!c) rechazar("El respaldo está dañado (clientes).");
+  struct Revision {
+    std::string nombre;
+    libro::Centavos guardado = 0;
     std::vector<libro::Centavos> guardados;
-    for (const auto& k : c->creditos) guardados.push_back(k.saldo);
-    const libro::Centavos guardado = c->cliente.saldo;
-    try {
-      libro::asentar(*c, op.negocio, op.hoy);
-    } catch (const nube::ErrorServicio&) {
-      throw;
-    } catch (const std::exception&) {
-      rechazar("El saldo de " + f.texto("nombre") + " no cuadra con sus movimientos; no se restauró nada.");
+    std::optional<libro::Cuenta> cuenta;
+    bool cuadra = false;
+    std::exception_ptr error;  // a refusal of the service's own, given as it is
+  };
+  std::vector<Revision> revisiones;
+  for (auto& c : libro::cargarCuentas(db, op.empresa())) {
+    Revision r{.nombre = c.cliente.nombre, .guardado = c.cliente.saldo};
+    for (const auto& k : c.creditos) r.guardados.push_back(k.saldo);
+    r.cuenta = std::move(c);
+    revisiones.push_back(std::move(r));
+  }
+  std::atomic<std::size_t> siguiente{0};
+  auto reproducir = [&] {
+    for (std::size_t i; (i = siguiente++) < revisiones.size();) {
+      Revision& r = revisiones[i];
+      try {
+        libro::asentar(*r.cuenta, op.negocio, op.hoy);
+      } catch (const nube::ErrorServicio&) {
+        r.error = std::current_exception();
+        continue;
+      } catch (const std::exception&) {
+        continue;
+      }
+      r.cuadra = r.cuenta->cliente.saldo == r.guardado;
+      for (std::size_t k = 0; r.cuadra && k < r.guardados.size(); ++k) r.cuadra = r.cuenta->creditos[k].saldo == r.guardados[k];
+      r.cuenta.reset();  // freed here, beside the others
     }
-    bool cuadra = c->cliente.saldo == guardado;
-    for (std::size_t i = 0; cuadra && i < guardados.size(); ++i) cuadra = c->creditos[i].saldo == guardados[i];
-    if (!cuadra) rechazar("El saldo de " + f.texto("nombre") + " no cuadra con sus movimientos; no se restauró nada.");
-    total += guardado;
+  };
+  const unsigned hilos = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> obreros;
+  for (unsigned i = 1; i < hilos && i < revisiones.size() / 64; ++i) obreros.emplace_back(reproducir);
+  reproducir();
+  for (auto& o : obreros) o.join();
+
+  long long total = 0;
+  for (const auto& r : revisiones) {
+    if (r.error) std::rethrow_exception(r.error);
+    if (!r.cuadra) rechazar("El saldo de " + r.nombre + " no cuadra con sus movimientos; no se restauró nada.");
+    total += r.guardado;
   }
   if (manifiesto.contains("saldo_total") && manifiesto["saldo_total"].is_number() &&
       libro::centavosDe(manifiesto["saldo_total"]) != total)

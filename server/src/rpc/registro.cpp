@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace nube {
 
@@ -291,7 +292,11 @@ Json ejecutar(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, 
   const bool repetible = !db.enTransaccion();
   for (int intento = 1;; ++intento) {
     try {
-      return ejecutarUnaVez(db, ctx, ajustes, *proc, parametros, empresa, membresia, instante);
+      Json resultado = ejecutarUnaVez(db, ctx, ajustes, *proc, parametros, empresa, membresia, instante);
+      // A body allowed past the general limit (a restore's archive, millions of values) is
+      // freed on a thread of its own: the answer does not wait for it.
+      if (proc->limiteCuerpoBytes > 0) std::thread([suelto = std::move(parametros)] {}).detach();
+      return resultado;
     } catch (const datos::ErrorDeConcurrencia&) {
       if (!repetible || intento >= 5) throw;
     }
