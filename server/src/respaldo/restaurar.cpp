@@ -18,6 +18,8 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <future>
+#include <map>
 #include <limits>
 #include <set>
 #include <stdexcept>
@@ -55,33 +57,41 @@ nube::datos::Valor valorGuardable(const Json& v) {
 constexpr std::size_t kValoresPorSentencia = 30000;
 constexpr std::size_t kFilasPorSentencia = 500;
 
-// `ids`, when given, gets the rows' ids in the order they were written.
-void escribirTabla(nube::datos::Conexion& db, const std::string& empresa, const std::string& tabla, const Json& filas,
-                   std::vector<long long>* ids = nullptr) {
-  const auto columnas = columnasDe(db, tabla);
-  const bool conId = columnas.count("id") && tabla != "auditoria";
-  std::string nombresPendientes, sentencia;
+// A table's rows as the statements that write them, built on a thread of their own while the
+// connection writes the tables before (reading the archive's values and copying them costs a
+// sixth of the writing).
+struct Lote {
+  std::string sentencia;
   nube::datos::Parametros valores;
+};
+struct TablaPreparada {
+  std::vector<Lote> lotes;
+  bool danada = false;         // a damaged row comes after the last batch
+  std::vector<long long> ids;  // with `conIds`: the rows' ids in the order they are written
+};
+
+TablaPreparada prepararTabla(const std::set<std::string>& columnas, const std::string& empresa, const std::string& tabla,
+                             const Json& filas, bool conIds) {
+  TablaPreparada p;
+  const bool conId = columnas.count("id") && tabla != "auditoria";
+  std::string nombresPendientes;
+  Lote lote;
   std::size_t filasPendientes = 0, porFila = 0;
-  auto vaciar = [&] {
+  auto cerrar = [&] {
     if (filasPendientes == 0) return;
-    try {
-      db.ejecutar(sentencia, valores);
-    } catch (const nube::datos::ErrorDeRestriccion&) {
-      rechazar("El respaldo tiene datos que no cuadran en la tabla " + tabla + ".");
-    }
-    valores.clear();
+    p.lotes.push_back(std::move(lote));
+    lote = Lote();
     filasPendientes = 0;
-  };
-  // A damaged row is refused after the rows before it were written, so a row that breaks a
-  // constraint earlier in the table is the one reported, as when each row went alone.
-  auto danada = [&] {
-    vaciar();
-    rechazar("La tabla " + tabla + " del respaldo está dañada.");
   };
   std::vector<const Json*> propios;
   for (const auto& fila : filas) {
-    if (!fila.is_object()) danada();
+    // A damaged row is refused after the rows before it were written, so a row that breaks a
+    // constraint earlier in the table is the one reported, as when each row went alone.
+    if (!fila.is_object()) {
+      cerrar();
+      p.danada = true;
+      return p;
+    }
     std::string nombres = "empresa_id";
     propios.clear();
     for (auto it = fila.begin(); it != fila.end(); ++it) {
@@ -91,25 +101,42 @@ void escribirTabla(nube::datos::Conexion& db, const std::string& empresa, const 
       nombres += ", " + it.key();
       propios.push_back(&it.value());
     }
-    if (conId && !(fila.contains("id") && fila["id"].is_number_integer())) danada();
-    if (ids) ids->push_back(fila["id"].get<long long>());
+    if (conId && !(fila.contains("id") && fila["id"].is_number_integer())) {
+      cerrar();
+      p.danada = true;
+      return p;
+    }
+    if (conIds && conId) p.ids.push_back(fila["id"].get<long long>());
     // Consecutive rows with the same columns share a statement.
     if (filasPendientes > 0 && (nombres != nombresPendientes || filasPendientes >= kFilasPorSentencia ||
-                                valores.size() + propios.size() + 1 > kValoresPorSentencia))
-      vaciar();
+                                lote.valores.size() + propios.size() + 1 > kValoresPorSentencia))
+      cerrar();
     if (filasPendientes == 0) {
       nombresPendientes = nombres;
       porFila = propios.size() + 1;
-      sentencia = "INSERT INTO " + tabla + " (" + nombres + ") VALUES ";
+      lote.sentencia = "INSERT INTO " + tabla + " (" + nombres + ") VALUES ";
     }
     std::string marcas = "(?";
     for (std::size_t i = 1; i < porFila; ++i) marcas += ", ?";
-    sentencia += (filasPendientes ? ", " : "") + marcas + ")";
-    valores.push_back(empresa);
-    for (const Json* v : propios) valores.push_back(valorGuardable(*v));
+    lote.sentencia += (filasPendientes ? ", " : "") + marcas + ")";
+    lote.valores.push_back(empresa);
+    for (const Json* v : propios) lote.valores.push_back(valorGuardable(*v));
     ++filasPendientes;
   }
-  vaciar();
+  cerrar();
+  return p;
+}
+
+void escribirTabla(nube::datos::Conexion& db, const std::string& tabla, TablaPreparada& p) {
+  for (auto& lote : p.lotes) {
+    try {
+      db.ejecutar(lote.sentencia, lote.valores);
+    } catch (const nube::datos::ErrorDeRestriccion&) {
+      rechazar("El respaldo tiene datos que no cuadran en la tabla " + tabla + ".");
+    }
+    lote = Lote();  // written: its copies are not needed any more
+  }
+  if (p.danada) rechazar("La tabla " + tabla + " del respaldo está dañada.");
 }
 
 void ponerAjustes(nube::datos::Conexion& db, const std::string& empresa, const Json& filas) {
@@ -259,18 +286,32 @@ const nube::RegistroDeProcedimiento rRestaurar{{
       CacheAmplia cache(db);
       db.ejecutar("DELETE FROM clasificaciones WHERE empresa_id = ?", {ll.empresa()});
       ponerAjustes(db, ll.empresa(), tablas.value("empresa", Json::array()));
-      for (const auto& t : kEscritas) {
-        if (!tablas.contains(t)) continue;
+      // Each table's statements are built a few tables ahead of the one being written.
+      std::vector<std::string> escritas;
+      std::map<std::string, std::set<std::string>> columnas;
+      for (const auto& t : kEscritas)
+        if (tablas.contains(t)) escritas.push_back(t), columnas[t] = columnasDe(db, t);
+      const std::string empresa = ll.empresa();
+      std::vector<std::future<TablaPreparada>> preparadas(escritas.size());
+      auto preparar = [&](std::size_t i) {
+        if (i < escritas.size() && !preparadas[i].valid())
+          preparadas[i] = std::async(std::launch::async, [&, i] {
+            return prepararTabla(columnas.at(escritas[i]), empresa, escritas[i], tablas[escritas[i]], escritas[i] == "pagos");
+          });
+      };
+      for (std::size_t i = 0; i < escritas.size(); ++i) {
+        for (std::size_t k = i; k <= i + 3; ++k) preparar(k);
+        TablaPreparada p = preparadas[i].get();
+        const std::string& t = escritas[i];
         if (t != "pagos") {
-          escribirTabla(db, ll.empresa(), t, tablas[t]);
+          escribirTabla(db, t, p);
           continue;
         }
         // The records' day totals and report marks are written once for all of them, right
         // after them (before the next table, so a fault is still reported for its table).
-        std::vector<long long> orden;
-        apartarDisparadores(db, ll.empresa());
-        escribirTabla(db, ll.empresa(), t, tablas[t], &orden);
-        rehacerDerivadas(db, ll.empresa(), orden);
+        apartarDisparadores(db, empresa);
+        escribirTabla(db, t, p);
+        rehacerDerivadas(db, empresa, p.ids);
       }
       seguirNumeracion(db, ll.empresa());
 
