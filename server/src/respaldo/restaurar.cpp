@@ -283,9 +283,6 @@ const nube::RegistroDeProcedimiento rRestaurar{{
         if (t != "auditoria" && t != "clasificaciones" && contarFilas(db, ll.empresa(), t) > 0)
           rechazar("Solo se puede restaurar un respaldo en un negocio sin clientes.");
 
-      CacheAmplia cache(db);
-      db.ejecutar("DELETE FROM clasificaciones WHERE empresa_id = ?", {ll.empresa()});
-      ponerAjustes(db, ll.empresa(), tablas.value("empresa", Json::array()));
       // Each table's statements are built a few tables ahead of the one being written.
       std::vector<std::string> escritas;
       std::map<std::string, std::set<std::string>> columnas;
@@ -299,6 +296,10 @@ const nube::RegistroDeProcedimiento rRestaurar{{
             return prepararTabla(columnas.at(escritas[i]), empresa, escritas[i], tablas[escritas[i]], escritas[i] == "pagos");
           });
       };
+      for (std::size_t k = 0; k <= 3; ++k) preparar(k);
+      CacheAmplia cache(db);
+      db.ejecutar("DELETE FROM clasificaciones WHERE empresa_id = ?", {ll.empresa()});
+      ponerAjustes(db, ll.empresa(), tablas.value("empresa", Json::array()));
       for (std::size_t i = 0; i < escritas.size(); ++i) {
         for (std::size_t k = i; k <= i + 3; ++k) preparar(k);
         TablaPreparada p = preparadas[i].get();

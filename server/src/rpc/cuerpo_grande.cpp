@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -34,9 +35,19 @@ bool buscarArreglos(std::string_view t, std::size_t minimo, std::vector<Arreglo>
   for (std::size_t i = 0; i < n; ++i) {
     switch (p[i]) {
       case '"':
-        for (++i; i < n && p[i] != '"'; ++i)
-          if (p[i] == '\\') ++i;
-        if (i >= n) return false;
+        // To the closing quote: the next quote not preceded by an odd run of backslashes.
+        for (std::size_t desde = i + 1;;) {
+          const void* q = std::memchr(p + desde, '"', n - desde);
+          if (!q) return false;
+          const std::size_t j = static_cast<const char*>(q) - p;
+          std::size_t barras = 0;
+          while (j - barras > i + 1 && p[j - barras - 1] == '\\') ++barras;
+          desde = j + 1;
+          if (barras % 2 == 0) {
+            i = j;
+            break;
+          }
+        }
         break;
       case '[':
       case '{':
