@@ -223,6 +223,11 @@ TEST_F(Respaldo, RestaurarEsTodoONada) {
   const Json r2 = en(otra, adminOtra, "respaldo_restaurar", {{"p_solicitud", id}, {"p_respaldo", archivo}});
   EXPECT_EQ(r1, r2);
   EXPECT_EQ(contar(otra.id, "clientes"), 2);
+  // The same identifier with another archive is refused (the fingerprint runs beside the body).
+  Json otroArchivo = archivo;
+  otroArchivo["tablas"]["clientes"][0]["nombre"] = "Ana Otra";
+  EXPECT_EQ(rechazoEn(otra, adminOtra, "respaldo_restaurar", {{"p_solicitud", id}, {"p_respaldo", otroArchivo}}),
+            nube::SOLICITUD_CON_OTROS_DATOS);
 }
 
 // Hundreds of accounts are replayed side by side: the refusal still names the first client,
