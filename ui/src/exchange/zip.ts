@@ -110,6 +110,26 @@ export async function escribirZip(miembros: MiembroZip[], momento: Date = new Da
   return ensamblar(preparados, hora, fecha);
 }
 
+// A member compressed elsewhere: the raw Deflate stream of its content, with the checksum and
+// size of that content.
+export interface MiembroComprimido {
+  ruta: string;
+  crc: number;
+  tamano: number;
+  datos: Uint8Array;
+}
+
+// The archive of members already compressed (each on its own, as they came), in the given
+// order, stamped with one moment.
+export function zipDeComprimidos(miembros: MiembroComprimido[], momento: Date = new Date()): Uint8Array {
+  const { hora, fecha } = horaDos(momento);
+  return ensamblar(
+    miembros.map((m) => ({ nombre: codificador.encode(m.ruta), metodo: 8, crc: m.crc, tamano: m.tamano, datos: m.datos })),
+    hora,
+    fecha,
+  );
+}
+
 // A stored (uncompressed) container with the fixed moment 1 January 1980, 00:00, so the
 // same parts always give the same bytes.
 export function zipAlmacenado(partes: MiembroZip[]): Uint8Array {

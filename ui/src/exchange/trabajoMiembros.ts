@@ -1,0 +1,248 @@
+// The heavy byte work of backups, done away from the page's thread when it can be (see
+// ayudantes.ts) and the same way on it when it cannot: opening one archive member for a
+// restore, and putting one table's member together from the service's pages for a backup.
+// Nothing here knows the rules of a backup; it only reports what each piece turned out to be.
+import { crc32 } from './crc32';
+import { CompresorEnFlujo, descomprimir } from './deflate';
+
+const codificador = new TextEncoder();
+const decodificador = new TextDecoder('utf-8');
+const estricto = new TextDecoder('utf-8', { fatal: true });
+
+// The member's text and its UTF-8 bytes as that text: a leading byte-order mark is dropped and
+// invalid sequences become U+FFFD, exactly as reading the member as text does.
+function comoTexto(bytes: Uint8Array): { texto: string; bytes: Uint8Array } {
+  try {
+    const texto = estricto.decode(bytes);
+    const marca = bytes.length >= 3 && bytes[0] === 0xef && bytes[1] === 0xbb && bytes[2] === 0xbf;
+    return { texto, bytes: marca ? bytes.subarray(3) : bytes };
+  } catch {
+    const texto = decodificador.decode(bytes);
+    return { texto, bytes: codificador.encode(texto) };
+  }
+}
+
+export interface PedidoAbrir {
+  datos: Uint8Array;
+  metodo: 0 | 8;
+  crc: number;
+  // A table member: it is also parsed, to say whether it is a JSON array and how long.
+  tabla: boolean;
+}
+
+export type MiembroAbierto = { danado: true } | { danado: false; bytes: Uint8Array; valido: boolean; filas: number };
+
+export async function abrirMiembro(p: PedidoAbrir): Promise<MiembroAbierto> {
+  let contenido: Uint8Array;
+  if (p.metodo === 0) contenido = p.datos;
+  else {
+    try {
+      contenido = await descomprimir(p.datos);
+    } catch {
+      return { danado: true };
+    }
+  }
+  if (crc32(contenido) !== p.crc) return { danado: true };
+  const { texto, bytes } = comoTexto(contenido);
+  if (!p.tabla) return { danado: false, bytes, valido: false, filas: 0 };
+  let valor: unknown;
+  try {
+    valor = JSON.parse(texto);
+  } catch {
+    return { danado: false, bytes, valido: false, filas: 0 };
+  }
+  const valido = Array.isArray(valor);
+  return { danado: false, bytes, valido, filas: valido ? (valor as unknown[]).length : 0 };
+}
+
+const COMILLA = 0x22;
+const BARRA = 0x5c;
+const ABRE_LISTA = 0x5b;
+const CIERRA_LISTA = 0x5d;
+const ABRE_OBJETO = 0x7b;
+const CIERRA_OBJETO = 0x7d;
+const COMA = 0x2c;
+const DOS_PUNTOS = 0x3a;
+
+const espacio = (c: number | undefined) => c === 0x20 || c === 0x0a || c === 0x0d || c === 0x09;
+
+function saltarEspacios(b: Uint8Array, i: number): number {
+  while (espacio(b[i])) i++;
+  return i;
+}
+
+// After the closing quote of the text that opens at `i`, or -1.
+function finDeTexto(b: Uint8Array, i: number): number {
+  for (let desde = i + 1; ; ) {
+    const k = b.indexOf(COMILLA, desde);
+    if (k < 0) return -1;
+    let barras = 0;
+    for (let m = k - 1; b[m] === BARRA; m--) barras++;
+    if (barras % 2 === 0) return k + 1;
+    desde = k + 1;
+  }
+}
+
+// After the value that starts at `i`, or -1.
+function finDeValor(b: Uint8Array, i: number): number {
+  const c = b[i];
+  if (c === COMILLA) return finDeTexto(b, i);
+  if (c === ABRE_LISTA || c === ABRE_OBJETO) {
+    let hondo = 0;
+    for (let j = i; j < b.length; ) {
+      const d = b[j]!;
+      if (d === COMILLA) {
+        j = finDeTexto(b, j);
+        if (j < 0) return -1;
+        continue;
+      }
+      if (d === ABRE_LISTA || d === ABRE_OBJETO) hondo++;
+      else if ((d === CIERRA_LISTA || d === CIERRA_OBJETO) && --hondo === 0) return j + 1;
+      j++;
+    }
+    return -1;
+  }
+  let j = i;
+  while (j < b.length && b[j] !== COMA && b[j] !== CIERRA_OBJETO && b[j] !== CIERRA_LISTA && !espacio(b[j])) j++;
+  return j;
+}
+
+// Where the value of the top-level member `clave` lies in the bytes of a JSON object already
+// known to be valid; the last one wins, as in JSON.parse. Null when it is not found as plain
+// text (a key written with escapes, say): the caller then writes the value itself.
+export function rangoDeMiembro(b: Uint8Array, clave: string): [number, number] | null {
+  const buscada = codificador.encode(clave);
+  let rango: [number, number] | null = null;
+  let i = saltarEspacios(b, 0);
+  if (b[i] !== ABRE_OBJETO) return null;
+  i = saltarEspacios(b, i + 1);
+  while (b[i] === COMILLA) {
+    const finClave = finDeTexto(b, i);
+    if (finClave < 0) return null;
+    const igual =
+      finClave - i - 2 === buscada.length && buscada.every((x, k) => b[i + 1 + k] === x);
+    i = saltarEspacios(b, finClave);
+    if (b[i] !== DOS_PUNTOS) return null;
+    const inicio = saltarEspacios(b, i + 1);
+    const fin = finDeValor(b, inicio);
+    if (fin < 0) return null;
+    if (igual) rango = [inicio, fin];
+    i = saltarEspacios(b, fin);
+    if (b[i] !== COMA) break;
+    i = saltarEspacios(b, i + 1);
+  }
+  return rango;
+}
+
+// `siguiente` as the service gave it: a page without one ends the table.
+export type PaginaLeida = { ok: true; filas: number; siguiente: unknown } | { ok: false; texto: string };
+
+export interface TablaArmada {
+  crc: number;
+  tamano: number;
+  datos: Uint8Array;
+  filas: number;
+}
+
+const ABRE = codificador.encode('[');
+const SEPARA = codificador.encode(',');
+const CIERRA = codificador.encode(']');
+
+// One table's member, compact JSON: "[", the rows of every page exactly as the service wrote
+// them, "]". Compressed and checksummed as the pages arrive.
+export class ArmadoDeTabla {
+  private readonly compresor = new CompresorEnFlujo();
+  private crc = 0;
+  private tamano = 0;
+  private filas = 0;
+
+  constructor() {
+    this.poner(ABRE);
+  }
+
+  private poner(bytes: Uint8Array) {
+    if (bytes.length === 0) return;
+    this.crc = crc32(bytes, this.crc);
+    this.tamano += bytes.length;
+    this.compresor.escribir(bytes);
+  }
+
+  // One answer of the service: `filas` and `siguiente`. An answer that is not JSON comes back
+  // as its text (the service's message, as the usual client reports it).
+  pagina(respuesta: Uint8Array): PaginaLeida {
+    const { texto, bytes } = comoTexto(respuesta);
+    let valor: unknown;
+    try {
+      valor = JSON.parse(texto);
+    } catch {
+      return { ok: false, texto };
+    }
+    const r = (valor ?? {}) as { filas?: unknown; siguiente?: unknown };
+    if (!Array.isArray(r.filas)) return { ok: false, texto: 'La respuesta del servicio no trae filas.' };
+    if (r.filas.length > 0) {
+      const rango = rangoDeMiembro(bytes, 'filas');
+      const lista = rango && bytes[rango[0]] === ABRE_LISTA && bytes[rango[1] - 1] === CIERRA_LISTA ? bytes.subarray(rango[0] + 1, rango[1] - 1) : null;
+      if (this.filas > 0) this.poner(SEPARA);
+      this.poner(lista ?? codificador.encode(JSON.stringify(r.filas).slice(1, -1)));
+      this.filas += r.filas.length;
+    }
+    return { ok: true, filas: r.filas.length, siguiente: r.siguiente || null };
+  }
+
+  async terminar(): Promise<TablaArmada> {
+    this.poner(CIERRA);
+    return { crc: this.crc, tamano: this.tamano, datos: await this.compresor.terminar(), filas: this.filas };
+  }
+
+  soltar(): void {
+    this.compresor.cancelar();
+  }
+}
+
+// The messages between the page and a helper, and the one place that answers them.
+export type Pedido =
+  | { tipo: 'hola' }
+  | { tipo: 'abrir'; pedido: PedidoAbrir }
+  | { tipo: 'empezar'; tabla: number }
+  | { tipo: 'pagina'; tabla: number; bytes: Uint8Array }
+  | { tipo: 'terminar'; tabla: number }
+  | { tipo: 'soltar'; tabla: number };
+
+export interface Atendido {
+  valor: unknown;
+  transferir: Transferable[];
+}
+
+export function atendedor(): (p: Pedido) => Promise<Atendido> {
+  const armados = new Map<number, ArmadoDeTabla>();
+  const armado = (tabla: number) => {
+    const a = armados.get(tabla);
+    if (!a) throw new Error(`No hay una tabla ${tabla} en armado.`);
+    return a;
+  };
+  return async (p) => {
+    switch (p.tipo) {
+      case 'hola':
+        return { valor: null, transferir: [] };
+      case 'abrir': {
+        const r = await abrirMiembro(p.pedido);
+        return { valor: r, transferir: r.danado ? [] : [r.bytes.buffer as ArrayBuffer] };
+      }
+      case 'empezar':
+        armados.get(p.tabla)?.soltar();
+        armados.set(p.tabla, new ArmadoDeTabla());
+        return { valor: null, transferir: [] };
+      case 'pagina':
+        return { valor: armado(p.tabla).pagina(p.bytes), transferir: [] };
+      case 'terminar': {
+        const r = await armado(p.tabla).terminar();
+        armados.delete(p.tabla);
+        return { valor: r, transferir: [r.datos.buffer as ArrayBuffer] };
+      }
+      case 'soltar':
+        armados.get(p.tabla)?.soltar();
+        armados.delete(p.tabla);
+        return { valor: null, transferir: [] };
+    }
+  };
+}
