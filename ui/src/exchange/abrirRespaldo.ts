@@ -37,7 +37,7 @@ export async function abrirRespaldo(bytes: Uint8Array, hilos: Ayudante[] = ayuda
       // A copy of its own, so it can be handed to the helper.
       const datos = e.datos.slice();
       abiertos[i] = hilos[h]!.pedir<MiembroAbierto>(
-        { tipo: 'abrir', pedido: { datos, metodo: e.metodo, crc: e.crc, tabla: rutasDeTablas.has(e.nombre) } },
+        { tipo: 'abrir', pedido: { datos, metodo: e.metodo, crc: e.crc, tamano: e.tamano, tabla: rutasDeTablas.has(e.nombre) } },
         [datos.buffer],
       );
     }

@@ -118,6 +118,15 @@ describe.each(LECTORES)('backup archives read with %s', (_, leer) => {
     );
   });
 
+  test('a wrong content size in the directory is no damage: the size is not checked', async () => {
+    const zip = await escribirZip(miembrosDeRespaldo(RESUMEN, TABLAS));
+    const v = new DataView(zip.buffer);
+    let p = v.getUint32(zip.length - 22 + 16, true);
+    while (new TextDecoder().decode(zip.subarray(p + 46, p + 46 + v.getUint16(p + 28, true))) !== 'tablas/clientes.json') p += 46 + v.getUint16(p + 28, true);
+    v.setUint32(p + 24, v.getUint32(p + 24, true) + 5, true);
+    expect((await leer(zip)).tablas.clientes).toEqual(TABLAS.clientes);
+  });
+
   test('a member with a byte-order mark, a stored one and invalid UTF-8 read as their text', async () => {
     const miembros = miembrosDeRespaldo(RESUMEN, TABLAS).map((m) =>
       m.ruta === 'tablas/clientes.json' ? { ...m, contenido: `\uFEFF${m.contenido}` } : m,

@@ -3,7 +3,7 @@
 // restore, and putting one table's member together from the service's pages for a backup.
 // Nothing here knows the rules of a backup; it only reports what each piece turned out to be.
 import { crc32 } from './crc32';
-import { CompresorEnFlujo, descomprimir } from './deflate';
+import { CompresorEnFlujo, descomprimir, descomprimirComprobando } from './deflate';
 
 const codificador = new TextEncoder();
 const decodificador = new TextDecoder('utf-8');
@@ -26,23 +26,40 @@ export interface PedidoAbrir {
   datos: Uint8Array;
   metodo: 0 | 8;
   crc: number;
+  // The content's size as the central directory gives it.
+  tamano: number;
   // A table member: it is also parsed, to say whether it is a JSON array and how long.
   tabla: boolean;
 }
 
 export type MiembroAbierto = { danado: true } | { danado: false; bytes: Uint8Array; valido: boolean; filas: number };
 
-export async function abrirMiembro(p: PedidoAbrir): Promise<MiembroAbierto> {
+// Inflated and checked by the platform against the directory's checksum and size at once;
+// only when that fails is the member inflated alone and checksummed here, which tells a
+// damaged member from one whose recorded size is merely wrong (the size is not part of the check).
+async function contenidoComprobado(p: PedidoAbrir): Promise<Uint8Array | null> {
+  if (p.metodo === 8) {
+    try {
+      return await descomprimirComprobando(p.datos, p.crc, p.tamano);
+    } catch {
+      // decided below
+    }
+  }
   let contenido: Uint8Array;
   if (p.metodo === 0) contenido = p.datos;
   else {
     try {
       contenido = await descomprimir(p.datos);
     } catch {
-      return { danado: true };
+      return null;
     }
   }
-  if (crc32(contenido) !== p.crc) return { danado: true };
+  return crc32(contenido) === p.crc ? contenido : null;
+}
+
+export async function abrirMiembro(p: PedidoAbrir): Promise<MiembroAbierto> {
+  const contenido = await contenidoComprobado(p);
+  if (contenido === null) return { danado: true };
   const { texto, bytes } = comoTexto(contenido);
   if (!p.tabla) return { danado: false, bytes, valido: false, filas: 0 };
   let valor: unknown;
@@ -152,19 +169,34 @@ const CIERRA = codificador.encode(']');
 // them, "]". Compressed and checksummed as the pages arrive.
 export class ArmadoDeTabla {
   private readonly compresor = new CompresorEnFlujo();
-  private crc = 0;
-  private tamano = 0;
   private filas = 0;
+  private tamano = 0;
+  // Adding a page's rows waits until its answer went back: the next page is asked for first.
+  private cola: Promise<void> = Promise.resolve();
 
   constructor() {
     this.poner(ABRE);
   }
 
   private poner(bytes: Uint8Array) {
-    if (bytes.length === 0) return;
-    this.crc = crc32(bytes, this.crc);
     this.tamano += bytes.length;
     this.compresor.escribir(bytes);
+  }
+
+  private luego(trabajo: () => void) {
+    this.cola = this.cola.then(
+      () =>
+        new Promise<void>((listo, fallo) =>
+          setTimeout(() => {
+            try {
+              trabajo();
+              listo();
+            } catch (e) {
+              fallo(e);
+            }
+          }, 0),
+        ),
+    );
   }
 
   // One answer of the service: `filas` and `siguiente`. An answer that is not JSON comes back
@@ -178,20 +210,28 @@ export class ArmadoDeTabla {
       return { ok: false, texto };
     }
     const r = (valor ?? {}) as { filas?: unknown; siguiente?: unknown };
-    if (!Array.isArray(r.filas)) return { ok: false, texto: 'La respuesta del servicio no trae filas.' };
-    if (r.filas.length > 0) {
-      const rango = rangoDeMiembro(bytes, 'filas');
-      const lista = rango && bytes[rango[0]] === ABRE_LISTA && bytes[rango[1] - 1] === CIERRA_LISTA ? bytes.subarray(rango[0] + 1, rango[1] - 1) : null;
-      if (this.filas > 0) this.poner(SEPARA);
-      this.poner(lista ?? codificador.encode(JSON.stringify(r.filas).slice(1, -1)));
-      this.filas += r.filas.length;
+    const filas = r.filas;
+    if (!Array.isArray(filas)) return { ok: false, texto: 'La respuesta del servicio no trae filas.' };
+    if (filas.length > 0) {
+      const primera = this.filas === 0;
+      this.filas += filas.length;
+      this.luego(() => {
+        const rango = rangoDeMiembro(bytes, 'filas');
+        const lista =
+          rango && bytes[rango[0]] === ABRE_LISTA && bytes[rango[1] - 1] === CIERRA_LISTA ? bytes.subarray(rango[0] + 1, rango[1] - 1) : null;
+        if (!primera) this.poner(SEPARA);
+        this.poner(lista ?? codificador.encode(JSON.stringify(filas).slice(1, -1)));
+      });
     }
-    return { ok: true, filas: r.filas.length, siguiente: r.siguiente || null };
+    return { ok: true, filas: filas.length, siguiente: r.siguiente || null };
   }
 
   async terminar(): Promise<TablaArmada> {
+    await this.cola;
     this.poner(CIERRA);
-    return { crc: this.crc, tamano: this.tamano, datos: await this.compresor.terminar(), filas: this.filas };
+    const { datos, crc, tamano } = await this.compresor.terminar();
+    if (tamano !== (this.tamano >>> 0)) throw new Error('La compresión no recibió la tabla entera.');
+    return { crc, tamano: this.tamano, datos, filas: this.filas };
   }
 
   soltar(): void {

@@ -145,6 +145,7 @@ export interface EntradaZip {
   nombre: string;
   metodo: number;
   crc: number;
+  tamano: number;
   datos: Uint8Array | null;
 }
 
@@ -177,6 +178,7 @@ export function recorrerDirectorio(bytes: Uint8Array, fin: number): Directorio {
     const metodo = v.getUint16(p + 10, true);
     const crc = v.getUint32(p + 16, true);
     const comprimido = v.getUint32(p + 20, true);
+    const tamano = v.getUint32(p + 24, true);
     const largoNombre = v.getUint16(p + 28, true);
     const largoExtra = v.getUint16(p + 30, true);
     const largoComentario = v.getUint16(p + 32, true);
@@ -188,7 +190,7 @@ export function recorrerDirectorio(bytes: Uint8Array, fin: number): Directorio {
       const inicio = local + LOCAL + v.getUint16(local + 26, true) + v.getUint16(local + 28, true);
       if (inicio + comprimido <= n) datos = bytes.subarray(inicio, inicio + comprimido);
     }
-    entradas.push({ nombre, metodo, crc, datos });
+    entradas.push({ nombre, metodo, crc, tamano, datos });
     p += CENTRAL + largoNombre + largoExtra + largoComentario;
   }
   return { entradas, roto: false };
