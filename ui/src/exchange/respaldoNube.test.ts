@@ -2,7 +2,7 @@
 // someone wrote is retried and then abandoned, one run at a time, the daily recency rule.
 import { describe, expect, test } from 'vitest';
 import { leerRespaldo, tablasRespaldo } from './respaldo';
-import { generarRespaldo, guardarRespaldoEnPc, respaldoDelDia, restaurarRespaldo, type Dependencias } from './respaldoNube';
+import { cursorAlFinal, generarRespaldo, guardarRespaldoEnPc, respaldoDelDia, restaurarRespaldo, type Dependencias } from './respaldoNube';
 import { leerZip } from './zip';
 import { textoDe } from './pruebas/textoDe';
 
@@ -222,5 +222,52 @@ describe('restaurarRespaldo', () => {
       throw new Error(falla);
     };
     await expect(restaurarRespaldo('s-1', 'e-1', respaldo, d)).rejects.toThrow(mensaje);
+  });
+});
+
+describe('reading ahead', () => {
+  const bytes = (t: string) => new TextEncoder().encode(t);
+  test.each<[string, string | null | undefined]>([
+    ['{"filas":[{"id":1}],"siguiente":"5-2"}', '5-2'],
+    ['{"filas":[],"siguiente":null} \n', null],
+    ['{"filas":[{"n":"a\\"b"}],"siguiente":"x\\"y"}', 'x"y'],
+    // Not the answer's own member, or not at its end: unknown, the helper's reading decides.
+    ['{"filas":[{"siguiente":"9"}]}', undefined],
+    ['{"siguiente":"1","filas":[]}', undefined],
+    ['{"otro":{"siguiente":"9"}}', undefined],
+    ['{"filas":[],"siguiente":7}', undefined],
+  ])('the cursor at the end of %s', (texto, cursor) => {
+    expect(cursorAlFinal(bytes(texto))).toBe(cursor);
+  });
+
+  test('a page asked for ahead with a cursor the answer does not hold is left unused', async () => {
+    // Answers whose end looks like a cursor that is not theirs (a key "a\"siguiente"): each
+    // page asked for ahead with it fails or is left unused, and every real cursor is asked for.
+    const pedidos: string[] = [];
+    const filasDe = (t: string) => (t === 'clientes' ? [{ id: 1 }, { id: 2 }, { id: 3 }] : []);
+    const d = conCrudo({
+      hayPc: () => true,
+      invocar: async () => '',
+      llamar: async (nombre) =>
+        nombre === 'respaldo_resumen'
+          ? { empresa: { codigo: 'x', nombre: 'x' }, hoy: '2026-03-05', conteos: { clientes: 3 }, saldo_total: 0 }
+          : null,
+    });
+    d.llamarCrudo = async (nombre, cuerpo) => {
+      const texto = typeof cuerpo === 'string' ? cuerpo : await textoDe(cuerpo);
+      if (nombre !== 'respaldo_tabla') return bytes(JSON.stringify(await d.llamar(nombre, JSON.parse(texto))));
+      const p = JSON.parse(texto) as { p_tabla: string; p_despues: string | null };
+      pedidos.push(`${p.p_tabla}:${String(p.p_despues)}`);
+      const desde = p.p_despues === null ? 0 : Number(p.p_despues);
+      if (Number.isNaN(desde)) throw new Error('El cursor del respaldo no es válido.');
+      const todas = filasDe(p.p_tabla);
+      const siguiente = desde + 1 < todas.length ? String(desde + 1) : null;
+      return bytes(`{"filas":${JSON.stringify(todas.slice(desde, desde + 1))},"siguiente":${JSON.stringify(siguiente)},"a\\"siguiente":"mal"}`);
+    };
+    const r = await generarRespaldo('e1', d);
+    expect(leerRespaldo(await leerZip(r.bytes)).tablas.clientes).toEqual(filasDe('clientes'));
+    const deClientes = pedidos.filter((x) => x.startsWith('clientes:'));
+    expect(deClientes.filter((x) => x !== 'clientes:mal')).toEqual(['clientes:null', 'clientes:1', 'clientes:2']);
+    expect(deClientes).toContain('clientes:mal');
   });
 });

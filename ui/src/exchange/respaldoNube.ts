@@ -67,26 +67,50 @@ async function delServicio<T>(d: Dependencias, nombre: string, parametros: Recor
 // Each table in armado has a key of its own in its helper, also across runs at once.
 let proximaTabla = 0;
 
+// The cursor as the end of an answer shows it (`…,"siguiente":"…"}`), read before the helper
+// has parsed the answer: undefined when the end does not look like that.
+const FINAL = /"siguiente"\s*:\s*("(?:[^"\\]|\\.)*"|null)\s*\}\s*$/;
+const utf8 = new TextDecoder('utf-8');
+export function cursorAlFinal(bytes: Uint8Array): string | null | undefined {
+  const m = FINAL.exec(utf8.decode(bytes.subarray(Math.max(0, bytes.length - 512))));
+  if (!m) return undefined;
+  try {
+    const v = JSON.parse(m[1]!) as unknown;
+    return typeof v === 'string' || v === null ? v : undefined;
+  } catch {
+    return undefined;
+  }
+}
+
 // A whole table, page after page. The helper reads each answer (its rows and cursor) and adds
-// its rows, as the service wrote them, to the table's member, compressed as it grows.
+// its rows, as the service wrote them, to the table's member, compressed as it grows. The next
+// page is asked for as soon as an answer's end shows its cursor, while the helper reads it; the
+// helper's reading decides, and a page asked for with another cursor is left unused.
 async function leerTabla(d: Dependencias, empresa: string, tabla: string, ayudante: Ayudante): Promise<TablaArmada> {
   const clave = proximaTabla++;
   await ayudante.pedir({ tipo: 'empezar', tabla: clave });
-  try {
-    let despues: unknown = null;
-    for (let pagina = 0; pagina < MAXIMO_PAGINAS; pagina++) {
-      const cuerpo = JSON.stringify({ p_empresa: empresa, p_tabla: tabla, p_despues: despues, p_limite: FILAS_POR_PAGINA });
-      let bytes: Uint8Array;
-      try {
-        bytes = (await d.llamarCrudo('respaldo_tabla', cuerpo)) ?? new Uint8Array();
-      } catch (e) {
+  const pedirPagina = (despues: unknown) => {
+    const cuerpo = JSON.stringify({ p_empresa: empresa, p_tabla: tabla, p_despues: despues, p_limite: FILAS_POR_PAGINA });
+    const r = d.llamarCrudo('respaldo_tabla', cuerpo).then(
+      (bytes) => bytes ?? new Uint8Array(),
+      (e: unknown) => {
         throw new ErrorDeRespaldo(nucleo.mensajeErrorRespaldo(partesDelError(e).message || null));
-      }
+      },
+    );
+    r.catch(() => undefined);
+    return r;
+  };
+  try {
+    let pendiente = pedirPagina(null);
+    for (let pagina = 0; pagina < MAXIMO_PAGINAS; pagina++) {
+      const bytes = await pendiente;
+      const adivinado = cursorAlFinal(bytes);
+      const adelantada = adivinado && pagina + 1 < MAXIMO_PAGINAS ? pedirPagina(adivinado) : null;
       const r = await ayudante.pedir<PaginaLeida>({ tipo: 'pagina', tabla: clave, bytes }, [bytes.buffer as ArrayBuffer]);
       // An answer that is not JSON: its text is the message, as with any other call.
       if (!r.ok) throw new ErrorDeRespaldo(nucleo.mensajeErrorRespaldo(r.texto || null));
       if (!r.siguiente) return await ayudante.pedir<TablaArmada>({ tipo: 'terminar', tabla: clave });
-      despues = r.siguiente;
+      pendiente = adelantada && r.siguiente === adivinado ? adelantada : pedirPagina(r.siguiente);
     }
     throw new ErrorDeRespaldo('El respaldo es demasiado grande.');
   } catch (e) {
