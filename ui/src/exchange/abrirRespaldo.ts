@@ -15,6 +15,10 @@ export interface RespaldoAbierto {
 }
 
 const VACIA = new TextEncoder().encode('[]');
+// Table members above this size are parsed in pieces by several helpers.
+const TROZO = 8 * 1024 * 1024;
+
+type Abierto = MiembroAbierto & { danado: false; valido: boolean; filas: number };
 const rutasDeTablas = new Set(tablasRespaldo.map(rutaDeTabla));
 
 export async function abrirRespaldo(bytes: Uint8Array, hilos: Ayudante[] = ayudantes()): Promise<RespaldoAbierto> {
@@ -25,22 +29,40 @@ export async function abrirRespaldo(bytes: Uint8Array, hilos: Ayudante[] = ayuda
 
   // The largest members first, each to the helper with the least work queued.
   const carga = hilos.map(() => 0);
-  const orden = entradas.map((_, i) => i).sort((a, b) => (entradas[b]!.datos?.length ?? 0) - (entradas[a]!.datos?.length ?? 0));
-  const abiertos: Promise<MiembroAbierto | ErrorZip>[] = new Array(entradas.length);
+  const menosCargado = (peso: number) => {
+    const h = carga.indexOf(Math.min(...carga));
+    carga[h] += peso;
+    return hilos[h]!;
+  };
+  const orden = entradas.map((_, i) => i).sort((a, b) => entradas[b]!.tamano - entradas[a]!.tamano);
+  const abiertos: Promise<Abierto | ErrorZip | { danado: true }>[] = new Array(entradas.length);
   for (const i of orden) {
     const e = entradas[i]!;
     if (e.datos === null) abiertos[i] = Promise.resolve(danado(e.nombre));
     else if (e.metodo !== 0 && e.metodo !== 8) abiertos[i] = Promise.resolve(new ErrorZip('El zip usa una compresión que no se puede leer.'));
     else {
-      const h = carga.indexOf(Math.min(...carga));
-      carga[h] += e.datos.length;
+      const tabla = rutasDeTablas.has(e.nombre);
+      const partes = tabla ? Math.min(hilos.length, Math.ceil(e.tamano / TROZO)) : 1;
       // A copy of its own, so it can be handed to the helper.
       const datos = e.datos.slice();
-      abiertos[i] = hilos[h]!.pedir<MiembroAbierto>(
-        { tipo: 'abrir', pedido: { datos, metodo: e.metodo, crc: e.crc, tamano: e.tamano, tabla: rutasDeTablas.has(e.nombre) } },
-        [datos.buffer],
-      );
+      const pedido = { datos, metodo: e.metodo, crc: e.crc, tamano: e.tamano, tabla, partes } as const;
+      abiertos[i] = menosCargado(e.tamano / (partes > 1 ? 4 : 1))
+        .pedir<MiembroAbierto>({ tipo: 'abrir', pedido }, [datos.buffer])
+        .then((r) => (!r.danado && 'trozos' in r ? juntarTrozos(r.bytes, r.trozos, e.crc) : r));
     }
+  }
+  // Every piece parsed by its own helper; when one is not a JSON array or not valid UTF-8,
+  // the member is read whole, as it would have been without the cut.
+  async function juntarTrozos(bytes: Uint8Array, trozos: Uint8Array[], crc: number): Promise<Abierto> {
+    const leidos = await Promise.all(
+      trozos.map((t) => menosCargado(t.length).pedir<{ utf8: boolean; valido: boolean; filas: number }>({ tipo: 'analizar', bytes: t }, [t.buffer as ArrayBuffer])),
+    );
+    if (leidos.every((l) => l.utf8 && l.valido)) return { danado: false, bytes, valido: true, filas: leidos.reduce((n, l) => n + l.filas, 0) };
+    const datos = bytes.slice();
+    return menosCargado(bytes.length).pedir<Abierto>(
+      { tipo: 'abrir', pedido: { datos, metodo: 0, crc, tamano: bytes.length, tabla: true, partes: 1 } },
+      [datos.buffer],
+    );
   }
   const resultados = await Promise.all(abiertos);
   resultados.forEach((r, i) => {
@@ -50,8 +72,8 @@ export async function abrirRespaldo(bytes: Uint8Array, hilos: Ayudante[] = ayuda
   if (roto) throw new ErrorZip('El zip está dañado.');
 
   // A later member of the same name replaces an earlier one.
-  const porNombre = new Map<string, MiembroAbierto & { danado: false }>();
-  resultados.forEach((r, i) => porNombre.set(entradas[i]!.nombre, r as MiembroAbierto & { danado: false }));
+  const porNombre = new Map<string, Abierto>();
+  resultados.forEach((r, i) => porNombre.set(entradas[i]!.nombre, r as Abierto));
   const formas: Record<string, MiembroTabla> = {};
   const tablas: Record<string, Uint8Array> = {};
   for (const tabla of tablasRespaldo) {

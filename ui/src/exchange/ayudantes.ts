@@ -10,7 +10,7 @@ export interface Ayudante {
 
 export class ErrorDeAyudante extends Error {}
 
-function enLaPagina(): Ayudante {
+export function enLaPagina(): Ayudante {
   const atender = atendedor();
   return {
     pedir: async <T>(pedido: Pedido) => ((await atender(pedido)) as Atendido).valor as T,

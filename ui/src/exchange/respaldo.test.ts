@@ -3,6 +3,8 @@
 import { describe, expect, test } from 'vitest';
 
 import { abrirRespaldo } from './abrirRespaldo';
+import { enLaPagina, type Ayudante } from './ayudantes';
+import type { Pedido } from './trabajoMiembros';
 import { crc32 } from './crc32';
 import { leerRespaldo, miembrosDeRespaldo, rutaDeTabla, tablasOpcionales, tablasRespaldo, type RespaldoLeido } from './respaldo';
 import { escribirZip, leerZip, zipAlmacenado, type MiembroZip } from './zip';
@@ -43,6 +45,52 @@ const con = (ruta: string, contenido: string) => (m: MiembroZip[]) =>
   m.some((x) => x.ruta === ruta) ? m.map((x) => (x.ruta === ruta ? { ruta, contenido } : x)) : [...m, { ruta, contenido }];
 const manifiesto = (cambio: Record<string, unknown>) =>
   con('manifiesto.json', JSON.stringify({ formato: 'Tandara 2.0 · respaldo del negocio', version: 1, ...RESUMEN, ...cambio }));
+
+// A table large enough to be parsed in pieces by several helpers.
+describe('abrirRespaldo with a table parsed in pieces', () => {
+  // Helpers that note what they are asked: pieces parsed, and members read whole again.
+  const pedidos: string[] = [];
+  const hilos: Ayudante[] = [0, 1, 2].map(() => {
+    const h = enLaPagina();
+    return {
+      pedir: <T,>(p: Pedido, t?: Transferable[]) => {
+        pedidos.push(p.tipo === 'abrir' ? `abrir:${p.pedido.metodo}:${p.pedido.partes ?? 1}` : p.tipo);
+        return h.pedir<T>(p, t);
+      },
+    };
+  });
+  const grandes = (f: (i: number) => Record<string, unknown>) => Array.from({ length: 60_000 }, (_, i) => f(i));
+  const leer = async (pagos: string) => {
+    const miembros = miembrosDeRespaldo({ ...RESUMEN, conteos: { pagos: 60_000 } }, TABLAS).map((m) =>
+      m.ruta === 'tablas/pagos.json' ? { ...m, contenido: pagos } : m,
+    );
+    const zip = await escribirZip(miembros);
+    pedidos.length = 0;
+    return abrirRespaldo(zip, hilos);
+  };
+
+  test.each<[string, (i: number) => Record<string, unknown>, boolean]>([
+    ['flat rows', (i) => ({ id: i, nota: `pago ${i} },{"id":${i}} de Ñoño`, monto: i / 100 + 0.5, relleno: 'x'.repeat(100) }), false],
+    ['nested rows, cut where the pieces do not parse', (i) => ({ id: i, hijos: [{ id: 1 }, { id: 2 }], relleno: 'x'.repeat(100) }), true],
+  ])('%s: the whole member, its text untouched', async (_, fila, enteroOtraVez) => {
+    const texto = JSON.stringify(grandes(fila));
+    expect(texto.length).toBeGreaterThan(8 * 1024 * 1024);
+    const a = await leer(texto);
+    expect(new TextDecoder().decode(a.tablas.pagos)).toBe(texto);
+    expect(pedidos).toContain('abrir:8:2');
+    expect(pedidos.filter((p) => p === 'analizar')).toHaveLength(2);
+    expect(pedidos.includes('abrir:0:1')).toBe(enteroOtraVez);
+  });
+
+  test.each<[string, string]>([
+    ['a row short', 'El respaldo está incompleto (pagos).'],
+    ['broken JSON at the end', 'La tabla pagos del respaldo está dañada.'],
+  ])('%s', async (caso, mensaje) => {
+    const filas = grandes((i) => ({ id: i, relleno: 'y'.repeat(140) }));
+    const texto = caso === 'a row short' ? JSON.stringify(filas.slice(1)) : `${JSON.stringify(filas).slice(0, -1)},]`;
+    await expect(leer(texto)).rejects.toThrow(mensaje);
+  });
+});
 
 // Every member's checksum written again from its stored bytes.
 function conCrcCorregido(zip: Uint8Array): Uint8Array {

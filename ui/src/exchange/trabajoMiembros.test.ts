@@ -4,7 +4,7 @@
 import { describe, expect, test } from 'vitest';
 import { crc32 } from './crc32';
 import { descomprimir } from './deflate';
-import { ArmadoDeTabla, rangoDeMiembro } from './trabajoMiembros';
+import { analizarTrozo, ArmadoDeTabla, partir, rangoDeMiembro } from './trabajoMiembros';
 
 const texto = new TextEncoder();
 const leer = new TextDecoder();
@@ -64,5 +64,38 @@ describe('rangoDeMiembro', () => {
     const b = texto.encode(json);
     const r = rangoDeMiembro(b, clave);
     expect(r === null ? null : leer.decode(b.subarray(r[0], r[1]))).toBe(esperado);
+  });
+});
+
+describe('partir', () => {
+  const filas = (n: number, f: (i: number) => Record<string, unknown>) => JSON.stringify(Array.from({ length: n }, (_, i) => f(i)));
+
+  test.each<[string, string]>([
+    ['plain rows', filas(300, (i) => ({ id: i, n: `Cliente ${i}` }))],
+    // The cut's own text inside values: escaped quotes, a text ending in "},{", JSON as text.
+    ['texts that look like cuts', filas(300, (i) => ({ id: i, a: '},{"id":1', b: 'x},{', c: `[{"id":${i}},{"id":2}]`, d: 'Ñoño 😀' }))],
+  ])('%s: every piece is whole rows, as many as the member holds', (_, json) => {
+    const b = texto.encode(json);
+    const trozos = partir(b, 4)!;
+    expect(trozos.length).toBe(4);
+    const leidos = trozos.map(analizarTrozo);
+    expect(leidos.every((l) => l.utf8 && l.valido)).toBe(true);
+    expect(leidos.reduce((n, l) => n + l.filas, 0)).toBe(300);
+    expect(trozos.flatMap((t) => JSON.parse(leer.decode(t)) as unknown[])).toEqual(JSON.parse(json));
+  });
+
+  test.each<[string, string]>([
+    ['not an array', '{"id":1}'],
+    ['no rows', '[]'],
+    ['a first key that a closing quote could be followed by', '[{":a":1},{":a":2},{":a":3}]'],
+    ['nowhere to cut', '[{"id":1}]'],
+  ])('no pieces: %s', (_, json) => {
+    expect(partir(texto.encode(json), 3)).toBeNull();
+  });
+
+  test('a cut between nested rows gives a piece that does not parse', () => {
+    const json = filas(50, (i) => ({ id: i, hijos: [{ id: 1 }, { id: 2 }, { id: 3 }, { id: 4 }, { id: 5 }, { id: 6 }, { id: 7 }, { id: 8 }] }));
+    const trozos = partir(texto.encode(json), 7)!;
+    expect(trozos.map(analizarTrozo).some((l) => !l.valido)).toBe(true);
   });
 });

@@ -30,9 +30,15 @@ export interface PedidoAbrir {
   tamano: number;
   // A table member: it is also parsed, to say whether it is a JSON array and how long.
   tabla: boolean;
+  // In how many pieces a table member may come back for other helpers to parse (1: parsed here).
+  partes?: number;
 }
 
-export type MiembroAbierto = { danado: true } | { danado: false; bytes: Uint8Array; valido: boolean; filas: number };
+export type MiembroAbierto =
+  | { danado: true }
+  | { danado: false; bytes: Uint8Array; valido: boolean; filas: number }
+  // A large table member cut between rows, each piece a JSON array of its own (see partir).
+  | { danado: false; bytes: Uint8Array; trozos: Uint8Array[] };
 
 // Inflated and checked by the platform against the directory's checksum and size at once;
 // only when that fails is the member inflated alone and checksummed here, which tells a
@@ -60,6 +66,8 @@ async function contenidoComprobado(p: PedidoAbrir): Promise<Uint8Array | null> {
 export async function abrirMiembro(p: PedidoAbrir): Promise<MiembroAbierto> {
   const contenido = await contenidoComprobado(p);
   if (contenido === null) return { danado: true };
+  const trozos = p.tabla && (p.partes ?? 1) > 1 ? partir(contenido, p.partes!) : null;
+  if (trozos) return { danado: false, bytes: contenido, trozos };
   const { texto, bytes } = comoTexto(contenido);
   if (!p.tabla) return { danado: false, bytes, valido: false, filas: 0 };
   let valor: unknown;
@@ -70,6 +78,73 @@ export async function abrirMiembro(p: PedidoAbrir): Promise<MiembroAbierto> {
   }
   const valido = Array.isArray(valor);
   return { danado: false, bytes, valido, filas: valido ? (valor as unknown[]).length : 0 };
+}
+
+// A JSON array of row objects cut into about `partes` pieces, each "[" + whole rows + "]", at
+// the places where one row ends and the next begins with the first row's first key:
+// `},{"clave":`. That text never lies inside a JSON string (a quote right after "{" opens or
+// closes a string, and a closing one is never followed by a letter), so when every piece
+// parses as an array the whole is one, as long as their lengths together, and when one does
+// not the whole must be parsed as one (a cut at a deeper level, or a member that is no valid
+// JSON). The cuts fall on ASCII bytes, so no UTF-8 character is split. Null when there is no
+// such first key or no place to cut.
+export function partir(b: Uint8Array, partes: number): Uint8Array[] | null {
+  let i = saltarEspacios(b, 0);
+  if (b[i] !== ABRE_LISTA) return null;
+  i = saltarEspacios(b, i + 1);
+  if (b[i] !== ABRE_OBJETO || b[i + 1] !== COMILLA) return null;
+  const finClave = b.indexOf(COMILLA, i + 2);
+  if (finClave < 0 || finClave - i > 200 || !inicioDeNombre(b[i + 2]) || b.subarray(i + 2, finClave).includes(BARRA) || b[finClave + 1] !== DOS_PUNTOS)
+    return null;
+  const marca = new Uint8Array([CIERRA_OBJETO, COMA, ...b.subarray(i, finClave + 2)]);
+  const cortes: number[] = [];
+  for (let k = 1; k < partes; k++) {
+    for (let desde = Math.max(Math.floor((b.length * k) / partes), (cortes.at(-1) ?? 0) + 1); ; ) {
+      const j = b.indexOf(CIERRA_OBJETO, desde);
+      if (j < 0) break;
+      if (marca.every((x, m) => b[j + m] === x)) {
+        cortes.push(j);
+        break;
+      }
+      desde = j + 1;
+    }
+  }
+  if (cortes.length === 0) return null;
+  const trozos: Uint8Array[] = [];
+  let inicio = 0;
+  for (const c of [...cortes, b.length]) {
+    // Up to and with the row's "}", then "]"; the next piece opens with "[" before the "{".
+    const primero = inicio === 0;
+    const cuerpo = b.subarray(primero ? 0 : inicio + 2, c === b.length ? c : c + 1);
+    const t = new Uint8Array(cuerpo.length + (primero ? 0 : 1) + (c === b.length ? 0 : 1));
+    if (!primero) t[0] = ABRE_LISTA;
+    t.set(cuerpo, primero ? 0 : 1);
+    if (c !== b.length) t[t.length - 1] = CIERRA_LISTA;
+    trozos.push(t);
+    inicio = c;
+  }
+  return trozos;
+}
+
+// A letter, digit, "_" or a byte of a non-ASCII character: what never follows a closing quote.
+function inicioDeNombre(c: number | undefined): boolean {
+  return c !== undefined && (c >= 0x80 || c === 0x5f || (c >= 0x30 && c <= 0x39) || ((c | 0x20) >= 0x61 && (c | 0x20) <= 0x7a));
+}
+
+// One piece of a table member: valid UTF-8 or not, and as a JSON array, its length.
+export function analizarTrozo(b: Uint8Array): { utf8: boolean; valido: boolean; filas: number } {
+  let texto: string;
+  try {
+    texto = estricto.decode(b);
+  } catch {
+    return { utf8: false, valido: false, filas: 0 };
+  }
+  try {
+    const v: unknown = JSON.parse(texto);
+    return { utf8: true, valido: Array.isArray(v), filas: Array.isArray(v) ? v.length : 0 };
+  } catch {
+    return { utf8: true, valido: false, filas: 0 };
+  }
 }
 
 const COMILLA = 0x22;
@@ -243,6 +318,7 @@ export class ArmadoDeTabla {
 export type Pedido =
   | { tipo: 'hola' }
   | { tipo: 'abrir'; pedido: PedidoAbrir }
+  | { tipo: 'analizar'; bytes: Uint8Array }
   | { tipo: 'empezar'; tabla: number }
   | { tipo: 'pagina'; tabla: number; bytes: Uint8Array }
   | { tipo: 'terminar'; tabla: number }
@@ -266,8 +342,12 @@ export function atendedor(): (p: Pedido) => Promise<Atendido> {
         return { valor: null, transferir: [] };
       case 'abrir': {
         const r = await abrirMiembro(p.pedido);
-        return { valor: r, transferir: r.danado ? [] : [r.bytes.buffer as ArrayBuffer] };
+        if (r.danado) return { valor: r, transferir: [] };
+        const buferes = new Set([r.bytes.buffer as ArrayBuffer, ...('trozos' in r ? r.trozos.map((t) => t.buffer as ArrayBuffer) : [])]);
+        return { valor: r, transferir: [...buferes] };
       }
+      case 'analizar':
+        return { valor: analizarTrozo(p.bytes), transferir: [] };
       case 'empezar':
         armados.get(p.tabla)?.soltar();
         armados.set(p.tabla, new ArmadoDeTabla());
