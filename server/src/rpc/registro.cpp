@@ -302,7 +302,7 @@ Respuesta ejecutar(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajus
   const bool repetible = !db.enTransaccion();
   for (int intento = 1;; ++intento) {
     try {
-      Json resultado = ejecutarUnaVez(db, ctx, ajustes, *proc, parametros, empresa, membresia, instante);
+      Respuesta resultado = ejecutarUnaVez(db, ctx, ajustes, *proc, parametros, empresa, membresia, instante);
       // A body allowed past the general limit (a restore's archive, millions of values) is
       // freed on a thread of its own: the answer does not wait for it.
       if (proc->limiteCuerpoBytes > 0) std::thread([suelto = std::move(parametros)] {}).detach();
