@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -202,3 +204,32 @@ TEST(DatosPostgres, DosEscriturasDeUnNegocioNoEmpatanSusMarcas) {
 }
 
 }  // namespace
+
+// Instances started together on a new data folder open its file at the same moment; every
+// one must come up (SQLite refuses all but one switch to WAL at once, without waiting).
+TEST(DatosSqlite, VariasConexionesAbrenJuntasUnArchivoNuevo) {
+  for (int vuelta = 0; vuelta < 20; ++vuelta) {
+    const auto carpeta = prueba::carpetaTemporal();
+    constexpr int kConexiones = 8;
+    std::atomic<int> listas{0}, fallas{0};
+    std::string error;
+    std::mutex candado;
+    std::vector<std::thread> hilos;
+    for (int i = 0; i < kConexiones; ++i)
+      hilos.emplace_back([&] {
+        ++listas;
+        while (listas < kConexiones) std::this_thread::yield();
+        try {
+          auto base = nube::datos::Base::abrirSqlite(carpeta / "nube.db", 1);
+          if (base->tomar()->valor("PRAGMA journal_mode") != "wal") throw std::runtime_error("sin WAL");
+        } catch (const std::exception& e) {
+          ++fallas;
+          std::lock_guard l(candado);
+          error = e.what();
+        }
+      });
+    for (auto& h : hilos) h.join();
+    std::filesystem::remove_all(carpeta);
+    ASSERT_EQ(fallas, 0) << "vuelta " << vuelta << ": " << error;
+  }
+}

@@ -36,6 +36,23 @@ nlohmann::json Fila::json(std::string_view c) const {
   return nlohmann::json::parse(v.get<std::string>());
 }
 
+void Conexion::recorrer(std::string_view sql, const Parametros& p, const PorFila& porFila) {
+  const Filas filas = consultar(sql, p);
+  if (filas.empty()) return;
+  std::vector<Celda> celdas(filas.front().size());
+  for (const auto& f : filas) {
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      const Valor& v = f[i];
+      Celda& c = celdas[i];
+      c = Celda{};
+      if (v.is_number_integer()) c = {Celda::Clase::entero, v.get<std::int64_t>()};
+      else if (v.is_number_float()) c = {Celda::Clase::real, 0, v.get<double>()};
+      else if (v.is_string()) c = {Celda::Clase::texto, 0, 0, v.get_ref<const std::string&>()};
+    }
+    porFila(f.columnas(), celdas);
+  }
+}
+
 std::optional<Fila> Conexion::una(std::string_view sql, const Parametros& p) {
   auto filas = consultar(sql, p);
   if (filas.empty()) return std::nullopt;

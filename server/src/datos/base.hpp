@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -69,6 +70,18 @@ class Fila {
 };
 using Filas = std::vector<Fila>;
 
+// One column of a row while it is being read, typed as consultar types it, without a copy:
+// the text points into the engine's buffer and lasts only until the next row.
+struct Celda {
+  enum class Clase { nulo, entero, real, texto };
+  Clase clase = Clase::nulo;
+  std::int64_t entero = 0;
+  double real = 0;
+  std::string_view texto;
+};
+// Called once per row with the statement's column names and the row's cells.
+using PorFila = std::function<void(const std::vector<std::string>& columnas, const std::vector<Celda>& celdas)>;
+
 class Conexion {
  public:
   virtual ~Conexion() = default;
@@ -76,6 +89,9 @@ class Conexion {
   // False once the link to the engine is lost: the pool drops the connection for a new one.
   virtual bool sana() const { return true; }
   virtual Filas consultar(std::string_view sql, const Parametros& p = {}) = 0;
+  // The same rows one at a time, straight from the engine (an answer written as text from
+  // the rows needs no values of its own); the cells are valid only during the call.
+  virtual void recorrer(std::string_view sql, const Parametros& p, const PorFila& porFila);
   // Rows changed by an INSERT, UPDATE or DELETE.
   virtual std::int64_t ejecutar(std::string_view sql, const Parametros& p = {}) = 0;
   virtual std::int64_t ultimoId() = 0;

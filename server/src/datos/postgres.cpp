@@ -82,30 +82,42 @@ Traduccion traducir(std::string_view sql) {
 constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
               kNumeric = 1700, kText = 25;
 
-Valor leer(const PGresult* r, int fila, int col) {
-  if (PQgetisnull(r, fila, col)) return nullptr;
+Celda leerCelda(const PGresult* r, int fila, int col, Oid tipo) {
+  if (PQgetisnull(r, fila, col)) return Celda{};
   const char* v = PQgetvalue(r, fila, col);
-  switch (PQftype(r, col)) {
+  switch (tipo) {
     case kInt2: case kInt4: case kInt8: case kOid:
-      return static_cast<std::int64_t>(std::strtoll(v, nullptr, 10));
+      return {Celda::Clase::entero, static_cast<std::int64_t>(std::strtoll(v, nullptr, 10))};
     case kFloat4: case kFloat8:
-      return std::strtod(v, nullptr);
+      return {Celda::Clase::real, 0, std::strtod(v, nullptr)};
     case kNumeric: {
       std::string_view t(v);
-      if (t.find_first_of(".eEN") == std::string_view::npos) return static_cast<std::int64_t>(std::strtoll(v, nullptr, 10));
+      if (t.find_first_of(".eEN") == std::string_view::npos)
+        return {Celda::Clase::entero, static_cast<std::int64_t>(std::strtoll(v, nullptr, 10))};
       // A whole numeric with a zero fraction (an integer cast) stays an integer.
       double d = std::strtod(v, nullptr);
       if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9e15 && t.find_first_of("eEN") == std::string_view::npos) {
         auto punto = t.find('.');
-        if (t.find_first_not_of('0', punto + 1) == std::string_view::npos) return static_cast<std::int64_t>(d);
+        if (t.find_first_not_of('0', punto + 1) == std::string_view::npos) return {Celda::Clase::entero, static_cast<std::int64_t>(d)};
       }
-      return d;
+      return {Celda::Clase::real, 0, d};
     }
     case kBool:
-      return static_cast<std::int64_t>(v[0] == 't' ? 1 : 0);
+      return {Celda::Clase::entero, static_cast<std::int64_t>(v[0] == 't' ? 1 : 0)};
     default:
-      return std::string(v, static_cast<std::size_t>(PQgetlength(r, fila, col)));
+      return {Celda::Clase::texto, 0, 0, std::string_view(v, static_cast<std::size_t>(PQgetlength(r, fila, col)))};
   }
+}
+
+Valor leer(const PGresult* r, int fila, int col) {
+  const Celda c = leerCelda(r, fila, col, PQftype(r, col));
+  switch (c.clase) {
+    case Celda::Clase::nulo: return nullptr;
+    case Celda::Clase::entero: return c.entero;
+    case Celda::Clase::real: return c.real;
+    case Celda::Clase::texto: return std::string(c.texto);
+  }
+  return nullptr;
 }
 
 class ConexionPostgres final : public Conexion {
@@ -168,6 +180,22 @@ class ConexionPostgres final : public Conexion {
       filas.emplace_back(columnas, std::move(valores));
     }
     return filas;
+  }
+
+  void recorrer(std::string_view sql, const Parametros& p, const PorFila& porFila) override {
+    Resultado r = ejecutarSentencia(sql, p);
+    const int nf = PQntuples(r.get()), nc = PQnfields(r.get());
+    std::vector<std::string> columnas;
+    std::vector<Oid> tipos;
+    for (int i = 0; i < nc; ++i) {
+      columnas.push_back(PQfname(r.get(), i));
+      tipos.push_back(PQftype(r.get(), i));
+    }
+    std::vector<Celda> celdas(static_cast<std::size_t>(nc));
+    for (int f = 0; f < nf; ++f) {
+      for (int c = 0; c < nc; ++c) celdas[static_cast<std::size_t>(c)] = leerCelda(r.get(), f, c, tipos[static_cast<std::size_t>(c)]);
+      porFila(columnas, celdas);
+    }
   }
 
   std::int64_t ejecutar(std::string_view sql, const Parametros& p) override {

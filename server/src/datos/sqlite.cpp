@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <unordered_map>
 
 namespace nube::datos {
@@ -52,7 +53,19 @@ class ConexionSqlite final : public Conexion {
     }
     sqlite3_busy_timeout(db_, 30000);
     escritor_ = escritorDe(archivo);
-    guion("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+    // Instances opening a new file together all switch it to WAL; each holds what the other
+    // needs, so SQLite answers all but one "locked" at once, without its busy wait: wait here.
+    for (int intento = 1;; ++intento) {
+      const int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+      if (rc == SQLITE_OK) break;
+      if ((rc & 0xff) != SQLITE_BUSY || intento >= 3000) {
+        std::string m = sqlite3_errmsg(db_);
+        sqlite3_close(db_);
+        throw ErrorSqlite("No se pudo abrir la base de datos: " + m);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    guion("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
   }
   ~ConexionSqlite() override {
     for (auto& [_, s] : sentencias_) sqlite3_finalize(s);
@@ -90,6 +103,40 @@ class ConexionSqlite final : public Conexion {
     }
     sqlite3_reset(s);
     return filas;
+  }
+
+  void recorrer(std::string_view sql, const Parametros& p, const PorFila& porFila) override {
+    sqlite3_stmt* s = preparar(sql, p);
+    const int n = sqlite3_column_count(s);
+    std::vector<std::string> columnas;
+    columnas.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) columnas.push_back(sqlite3_column_name(s, i));
+    std::vector<Celda> celdas(static_cast<std::size_t>(n));
+    try {
+      while (true) {
+        int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) fallar(s);
+        for (int i = 0; i < n; ++i) {
+          Celda& c = celdas[static_cast<std::size_t>(i)];
+          switch (sqlite3_column_type(s, i)) {
+            case SQLITE_INTEGER: c = {Celda::Clase::entero, static_cast<std::int64_t>(sqlite3_column_int64(s, i))}; break;
+            case SQLITE_FLOAT: c = {Celda::Clase::real, 0, sqlite3_column_double(s, i)}; break;
+            case SQLITE_NULL: c = Celda{}; break;
+            default: {
+              const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+              c = {Celda::Clase::texto, 0, 0,
+                   t ? std::string_view(t, static_cast<std::size_t>(sqlite3_column_bytes(s, i))) : std::string_view()};
+            }
+          }
+        }
+        porFila(columnas, celdas);
+      }
+    } catch (...) {
+      sqlite3_reset(s);
+      throw;
+    }
+    sqlite3_reset(s);
   }
 
   std::int64_t ejecutar(std::string_view sql, const Parametros& p) override {

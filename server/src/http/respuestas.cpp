@@ -12,7 +12,10 @@ void enviarJson(httplib::Response& res, int estado, const Json& cuerpo, const ch
 
 void enviarJsonTexto(httplib::Response& res, int estado, std::string cuerpo, const char* tipo) {
   res.status = estado;
-  res.set_content(std::move(cuerpo), tipo);
+  // set_content copies its text; a page of rows is megabytes, so the body is moved in.
+  res.body = std::move(cuerpo);
+  res.headers.erase("Content-Type");
+  res.set_header("Content-Type", tipo);
 }
 
 void enviarError(httplib::Response& res, const ErrorServicio& e) {

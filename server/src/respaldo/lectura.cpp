@@ -7,8 +7,10 @@
 #include "respaldo/archivo.hpp"
 #include "respaldo/tablas.hpp"
 #include "rpc/registro.hpp"
+#include "rpc/texto_json.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace respaldo {
 namespace {
@@ -37,6 +39,8 @@ const nube::RegistroDeProcedimiento rResumen{{
     },
 }};
 
+// A page is written as JSON text straight from the statement's cells (rpc/texto_json.hpp):
+// the same rows, keys and values the rows as objects would give, without building them.
 const nube::RegistroDeProcedimiento rTabla{{
     .nombre = "respaldo_tabla",
     .parametros = {{"p_empresa", TipoParametro::uuid},
@@ -44,10 +48,12 @@ const nube::RegistroDeProcedimiento rTabla{{
                    {"p_despues", TipoParametro::texto, false},
                    {"p_limite", TipoParametro::entero, false}},
     .requisito = nube::Requisito::administrador(),
-    .cuerpo = [](nube::Llamada& ll) -> Json {
+    .cuerpoEnTexto = [](nube::Llamada& ll) -> std::string {
       const std::string tabla = ll.texto("p_tabla");
       if (!esTablaDeRespaldo(tabla)) libro::rechazar("La tabla " + tabla + " no está en el respaldo.");
-      if (tabla == "empresa") return Json{{"filas", Json::array({filaEmpresa(ll.db, ll.empresa())})}, {"siguiente", nullptr}};
+      if (tabla == "empresa")
+        return Json{{"filas", Json::array({filaEmpresa(ll.db, ll.empresa())})}, {"siguiente", nullptr}}.dump(
+            -1, ' ', false, Json::error_handler_t::replace);
       long long limite = ll.tiene("p_limite") ? ll.entero("p_limite") : 2000;
       limite = std::clamp<long long>(limite, 1, 5000);
       // Pages follow the table's key within the business: each page is read straight from
@@ -81,19 +87,43 @@ const nube::RegistroDeProcedimiento rTabla{{
         for (long long v : despues) valores.push_back(v);
       }
       valores.push_back(limite + 1);  // one row more than asked tells whether another page follows
-      auto filas = ll.db.consultar("SELECT * FROM " + tabla + " WHERE empresa_id = ?" + condicion + " ORDER BY " + columnas +
-                                       " LIMIT ?",
-                                   valores);
-      Json salida = Json::array();
+
+      // The last page's size is a fair guess for the next one's.
+      thread_local std::size_t tamanoPrevio = 1 << 16;
+      std::string salida;
+      salida.reserve(tamanoPrevio + tamanoPrevio / 8);
+      salida += "{\"filas\":[";
+      nube::EscritorDeFilas escritor;
+      std::vector<std::size_t> posicionesClave;
+      long long escritas = 0;
+      bool hayMas = false;
       std::string ultimo;
-      for (std::size_t i = 0; i < filas.size() && static_cast<long long>(i) < limite; ++i) {
-        Json o = filaComoObjeto(filas[i]);
-        ultimo.clear();
-        for (const auto& k : clave) ultimo += (ultimo.empty() ? "" : "-") + std::to_string(o[k].get<long long>());
-        salida.push_back(std::move(o));
-      }
-      const bool hayMas = static_cast<long long>(filas.size()) > limite;
-      return Json{{"filas", std::move(salida)}, {"siguiente", hayMas ? Json(ultimo) : Json()}};
+      ll.db.recorrer("SELECT * FROM " + tabla + " WHERE empresa_id = ?" + condicion + " ORDER BY " + columnas + " LIMIT ?",
+                     valores, [&](const std::vector<std::string>& nombres, const std::vector<nube::datos::Celda>& celdas) {
+                       if (escritas == limite) {
+                         hayMas = true;
+                         return;
+                       }
+                       if (posicionesClave.empty())
+                         for (const auto& k : clave)
+                           posicionesClave.push_back(static_cast<std::size_t>(
+                               std::find(nombres.begin(), nombres.end(), k) - nombres.begin()));
+                       if (escritas) salida += ',';
+                       escritor.escribir(salida, nombres, celdas);
+                       ultimo.clear();
+                       for (std::size_t p : posicionesClave) {
+                         if (p >= celdas.size() || celdas[p].clase != nube::datos::Celda::Clase::entero)
+                           throw std::runtime_error("la clave de " + tabla + " no es un número");
+                         ultimo += (ultimo.empty() ? "" : "-") + std::to_string(celdas[p].entero);
+                       }
+                       ++escritas;
+                     });
+      salida += "],\"siguiente\":";
+      if (hayMas) nube::escribirTextoJson(salida, ultimo);
+      else salida += "null";
+      salida += '}';
+      tamanoPrevio = salida.size();
+      return salida;
     },
 }};
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 namespace nube {
 
@@ -142,6 +143,9 @@ RegistroDeProcedimiento::RegistroDeProcedimiento(Procedimiento p) {
                                  [](const Parametro& x) { return x.nombre == "p_solicitud"; });
     if (!declarado) p.parametros.push_back({"p_solicitud", TipoParametro::uuid, true});
   }
+  // A stored answer is a value: an idempotent body answers with one.
+  if (p.cuerpoEnTexto && (p.idempotente || p.cuerpo))
+    throw std::logic_error("el procedimiento " + p.nombre + " no puede escribir su respuesta como texto");
   std::string nombre = p.nombre;
   tabla()[nombre] = std::move(p);
 }
@@ -225,10 +229,16 @@ Json emparejar(const Procedimiento& proc, const std::string& nombre, const Json&
 
 // One attempt of a call in its own transaction: the replay of a stored answer, or the body
 // and the storing of its answer.
-Json ejecutarUnaVez(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const Procedimiento& proc,
-                    const Json& parametros, const std::string& empresa, const Membresia* membresia,
-                    const std::string& instante) {
+Respuesta ejecutarUnaVez(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const Procedimiento& proc,
+                         const Json& parametros, const std::string& empresa, const Membresia* membresia,
+                         const std::string& instante) {
   datos::Transaccion t(db, proc.escribe || proc.idempotente);
+  if (proc.cuerpoEnTexto) {
+    Llamada ll{db, ctx, ajustes, parametros, proc.nombre, instante, membresia};
+    Respuesta r{Json(), proc.cuerpoEnTexto(ll)};
+    t.confirmar();
+    return r;
+  }
 
   std::string solicitud, huella;
   const Json usuario = ctx.usuario ? Json(ctx.usuario->id) : Json();
@@ -239,7 +249,7 @@ Json ejecutarUnaVez(datos::Conexion& db, const Contexto& ctx, const Ajustes& aju
     // its answer instead of running beside it.
     db.bloquear(datos::candadoDeSolicitud(empresa, solicitud));
     if (auto previa = respuestaPrevia(db, proc, empresa, solicitud, huella, usuario))
-      return proc.repetir ? proc.repetir(*previa) : previa->resultado;
+      return {proc.repetir ? proc.repetir(*previa) : previa->resultado, std::nullopt};
   }
 
   Llamada ll{db, ctx, ajustes, parametros, proc.nombre, instante, membresia};
@@ -248,11 +258,11 @@ Json ejecutarUnaVez(datos::Conexion& db, const Contexto& ctx, const Ajustes& aju
   if (proc.idempotente && ll.guardarRespuesta)
     guardarRespuesta(db, empresa, solicitud, proc.nombre, huella, usuario, resultado, instante);
   t.confirmar();
-  return resultado;
+  return {std::move(resultado), std::nullopt};
 }
 
-Json ejecutar(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const std::string& nombre,
-              const Json& cuerpoOriginal, Json* mover, const Invocacion& como) {
+Respuesta ejecutar(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const std::string& nombre,
+                   const Json& cuerpoOriginal, Json* mover, const Invocacion& como) {
   const Procedimiento* proc = buscarProcedimiento(nombre);
   if (!cuerpoOriginal.is_object()) throw ErrorServicio(400, "PGRST102", "Empty or invalid json");
   if (!proc) noEncontrado(nombre, cuerpoOriginal);
@@ -297,15 +307,23 @@ Json ejecutar(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, 
   }
 }
 
+// In-process callers get a written answer read back as a value.
+Json comoValor(Respuesta r) { return r.texto ? Json::parse(*r.texto) : std::move(r.valor); }
+
 }  // namespace
 
 Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const std::string& nombre,
                            const Json& cuerpo, const Invocacion& como) {
-  return ejecutar(db, ctx, ajustes, nombre, cuerpo, nullptr, como);
+  return comoValor(ejecutar(db, ctx, ajustes, nombre, cuerpo, nullptr, como));
 }
 
 Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes, const std::string& nombre,
                            Json&& cuerpo, const Invocacion& como) {
+  return comoValor(ejecutar(db, ctx, ajustes, nombre, cuerpo, &cuerpo, como));
+}
+
+Respuesta responderProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes,
+                                 const std::string& nombre, Json&& cuerpo, const Invocacion& como) {
   return ejecutar(db, ctx, ajustes, nombre, cuerpo, &cuerpo, como);
 }
 

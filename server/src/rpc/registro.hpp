@@ -73,6 +73,9 @@ struct Llamada {
 };
 
 using Cuerpo = std::function<Json(Llamada&)>;
+// A body that writes its answer's JSON text itself, rows straight from a statement
+// (rpc/texto_json.hpp): the route sends that text without reading it again.
+using CuerpoEnTexto = std::function<std::string(Llamada&)>;
 struct RespuestaPrevia;
 
 struct Procedimiento {
@@ -82,6 +85,7 @@ struct Procedimiento {
   bool escribe = false;      // runs in a write transaction (BEGIN IMMEDIATE)
   bool idempotente = false;  // takes p_solicitud: the first answer is stored and replayed
   Cuerpo cuerpo;
+  CuerpoEnTexto cuerpoEnTexto;  // instead of cuerpo; never for an idempotent procedure
   // Procedures of one family share the key space of p_solicitud (rpc/idempotencia.hpp).
   std::string familia;
   bool huellaLibre = false;  // a repeat may carry other data (a queued copy of an attempt)
@@ -120,6 +124,16 @@ Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajust
 // The same, taking the body's values instead of copying them (the body is left emptied).
 Json ejecutarProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes,
                            const std::string& nombre, Json&& cuerpo, const Invocacion& como = {});
+
+// What a call answered: a value, or the JSON text a body wrote itself.
+struct Respuesta {
+  Json valor;
+  std::optional<std::string> texto;
+};
+// The same as ejecutarProcedimiento, keeping a written answer as its text (the HTTP route);
+// ejecutarProcedimiento gives such an answer parsed.
+Respuesta responderProcedimiento(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajustes,
+                                 const std::string& nombre, Json&& cuerpo, const Invocacion& como = {});
 
 inline constexpr const char* SOLICITUD_CON_OTROS_DATOS =
     "Esta solicitud ya se usó con otros datos. Cierra la ventana e inténtalo de nuevo.";

@@ -51,10 +51,18 @@ void instalarRutasRpc(Servicio& s) {
       Contexto ctx = s.contextoRest(*db, req);
       // Only the business is read from the body after the call: its values are moved in.
       Json empresa = cuerpo.is_object() && cuerpo.contains("p_empresa") ? cuerpo["p_empresa"] : Json();
-      Json resultado = ejecutarProcedimiento(*db, ctx, s.ajustes(), nombre, std::move(cuerpo));
+      Respuesta respuesta = responderProcedimiento(*db, ctx, s.ajustes(), nombre, std::move(cuerpo));
       anotarEquipoVisto(s, *db, ctx, Json{{"p_empresa", std::move(empresa)}});
-      if (req.get_header_value("Accept").find("application/vnd.pgrst.object+json") != std::string::npos &&
-          resultado.is_array()) {
+      const bool comoObjeto =
+          req.get_header_value("Accept").find("application/vnd.pgrst.object+json") != std::string::npos;
+      // An answer the procedure wrote goes out as it is; only a list asked for as one object
+      // is read again, to give its single row.
+      if (respuesta.texto && !(comoObjeto && respuesta.texto->rfind('[', 0) == 0)) {
+        enviarJsonTexto(res, 200, std::move(*respuesta.texto));
+        return;
+      }
+      Json resultado = respuesta.texto ? Json::parse(*respuesta.texto) : std::move(respuesta.valor);
+      if (comoObjeto && resultado.is_array()) {
         if (resultado.size() != 1)
           throw ErrorServicio(406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
                               "The result contains " + std::to_string(resultado.size()) + " rows");

@@ -61,7 +61,11 @@ async function lanzar() {
 before(async () => {
   carpeta = mkdtempSync(join(tmpdir(), 'tandara-limites-'));
   if (servidorPostgres) base = basePostgresNueva();
-  [a, b] = await Promise.all([lanzar(), lanzar()]);
+  // Both started together; one that came up is still stopped by after() when the other failed.
+  const lanzadas = await Promise.allSettled([lanzar(), lanzar()]);
+  [a, b] = lanzadas.map((l) => (l.status === 'fulfilled' ? l.value : undefined));
+  const falla = lanzadas.find((l) => l.status === 'rejected');
+  if (falla) throw falla.reason;
   clave = a.clave;
   // An owner with a password, to sign in for real.
   const ip = nuevaIp();
