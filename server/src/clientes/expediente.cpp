@@ -145,26 +145,27 @@ std::vector<nucleo::RegistroPago> registrosParaCifras(const nube::Llamada& ll, l
   std::set<long long> idsCanceladas;
   for (const auto& id : canceladas) idsCanceladas.insert(std::stoll(id));
   std::vector<nucleo::RegistroPago> v;
-  // Void records count in no figure; the rest come from the index in the file's order.
-  const auto filas = ll.db.consultar(
+  // Void records count in no figure; the rest come from the index in the file's order, each
+  // decoded straight from the engine's cells into its record.
+  using nube::datos::Celda;
+  const auto texto = [](const Celda& c) { return c.clase == Celda::Clase::texto ? c.texto : std::string_view(); };
+  ll.db.recorrer(
       "SELECT id, fecha, estado, monto_abonado, abono_inicial, cubre_primer_cobro, fecha_recepcion, abono_disposicion_id "
       "FROM pagos " + nube::datos::dialecto::indice(ll.db.motor(), "pagos_cifras_por_cliente") +
           " WHERE empresa_id = ? AND cliente_id = ? AND anulado_en IS NULL ORDER BY fecha DESC, id DESC",
-      {ll.empresa(), cliente});
-  v.reserve(filas.size());
-  for (const auto& f : filas) {
-    nucleo::RegistroPago r;
-    r.id = f[0].get<long long>();
-    r.fecha = f[1].get<std::string>();
-    r.estado = f[2].get<std::string>();
-    r.montoAbonado = nucleo::deCentavos(f[3].get<long long>());
-    r.abonoInicial = f[4].get<long long>() != 0;
-    r.cubrePrimerCobro = f[5].get<long long>() != 0;
-    if (f[6].is_string()) r.fechaRecepcion = f[6].get<std::string>();
-    r.creditoCancelado = f[7].is_number_integer() && idsCanceladas.contains(f[7].get<long long>());
-    if (auto it = enCanceladas.find(r.id); it != enCanceladas.end()) r.montoCancelado = nucleo::deCentavos(it->second);
-    v.push_back(std::move(r));
-  }
+      {ll.empresa(), cliente}, [&](const std::vector<std::string>&, const std::vector<Celda>& c) {
+        nucleo::RegistroPago& r = v.emplace_back();
+        r.id = c[0].entero;
+        r.fecha = texto(c[1]);
+        r.estado = texto(c[2]);
+        r.montoAbonado = nucleo::deCentavos(c[3].entero);
+        r.abonoInicial = c[4].entero != 0;
+        r.cubrePrimerCobro = c[5].entero != 0;
+        if (c[6].clase == Celda::Clase::texto) r.fechaRecepcion.emplace(c[6].texto);
+        r.creditoCancelado = c[7].clase == Celda::Clase::entero && idsCanceladas.contains(c[7].entero);
+        if (!enCanceladas.empty())
+          if (auto it = enCanceladas.find(r.id); it != enCanceladas.end()) r.montoCancelado = nucleo::deCentavos(it->second);
+      });
   return v;
 }
 

@@ -1,6 +1,6 @@
 // The client views as cached reads (fresh 30 s, read again on focus or when an operation marks
 // them stale). The file is not read while no client is chosen.
-import { useInfiniteQuery, useQuery } from '@tanstack/react-query';
+import { useInfiniteQuery, useQuery, type InfiniteData } from '@tanstack/react-query';
 import { claves } from '../../common/datos/claves';
 import { hoyLocal } from '../../common/fechas';
 import {
@@ -42,13 +42,16 @@ export function useArchivoCliente(empresa: string, cliente: number) {
       pageParam ? cargarMovimientosAnteriores(empresa, cliente, pageParam) : cargarArchivoCliente(empresa, cliente, hoy),
     initialPageParam: null,
     getNextPageParam: (ultima) => ultima.movimientosAntes ?? undefined,
-    // The file with every loaded movement, in order.
-    select: (d) => {
-      const primera = d.pages[0] as ArchivoCliente;
-      const ultima = d.pages[d.pages.length - 1];
-      return { ...primera, movimientos: d.pages.flatMap((p) => p.movimientos), movimientosAntes: ultima.movimientosAntes };
-    },
+    select: archivoDePaginas,
   });
+}
+
+// The file with every loaded movement, in order (one function, so the view is kept between
+// renders while the pages stay the same).
+function archivoDePaginas(d: InfiniteData<PaginaDeMovimientos, CursorExpediente | null>): ArchivoCliente {
+  const primera = d.pages[0] as ArchivoCliente;
+  const ultima = d.pages[d.pages.length - 1];
+  return { ...primera, movimientos: d.pages.flatMap((p) => p.movimientos), movimientosAntes: ultima.movimientosAntes };
 }
 
 // A record's period breakdown for the movement dialog: a variant of the file, read again with it.

@@ -17,7 +17,7 @@ import { CLIENTE_INEXISTENTE, type ArchivoCliente } from '../api/lecturas';
 import type { ClienteConCreditos } from '../api/tipos';
 import { reglas } from '../reglas';
 import { Insignia, tonoDeCalificacion, tonoDeEstado } from './Insignia';
-import { PestanaBitacora } from './PestanaBitacora';
+import { PestanaBitacora, type MovimientosDelArchivo } from './PestanaBitacora';
 import { PestanaCreditos } from './PestanaCreditos';
 import { PestanaResumen } from './PestanaResumen';
 
@@ -78,14 +78,6 @@ function BotonVolver({ alVolver, siempre }: { alVolver(): void; siempre: boolean
       {siempre ? 'Volver' : 'Clientes'}
     </Boton>
   );
-}
-
-// The older movements' state, for the Bitácora's "Ver más antiguos".
-export interface MovimientosDelArchivo {
-  hayMas: boolean;
-  cargando: boolean;
-  error: string | null;
-  cargarMas(): void;
 }
 
 function Contenido({

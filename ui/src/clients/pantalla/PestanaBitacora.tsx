@@ -7,8 +7,15 @@ import { Alerta } from '../../common/ui/Alerta';
 import { Boton } from '../../common/ui/Boton';
 import type { MovimientoCuenta } from '../api/tipos';
 import { reglas } from '../reglas';
-import type { MovimientosDelArchivo } from './ExpedienteCliente';
 import { Insignia } from './Insignia';
+
+// The older movements' state, for "Ver más antiguos".
+export interface MovimientosDelArchivo {
+  hayMas: boolean;
+  cargando: boolean;
+  error: string | null;
+  cargarMas(): void;
+}
 
 export function PestanaBitacora({ movimientos, anteriores }: { movimientos: MovimientoCuenta[]; anteriores?: MovimientosDelArchivo }) {
   const [pagina, setPagina] = useState(1);
