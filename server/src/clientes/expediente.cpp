@@ -149,9 +149,11 @@ std::vector<nucleo::RegistroPago> registrosParaCifras(const nube::Llamada& ll, l
   // decoded straight from the engine's cells into its record.
   using nube::datos::Celda;
   const auto texto = [](const Celda& c) { return c.clase == Celda::Clase::texto ? c.texto : std::string_view(); };
+  // The credit a record paid is looked at only when some credit was cancelled.
+  const bool conCanceladas = !idsCanceladas.empty();
   ll.db.recorrer(
-      "SELECT id, fecha, estado, monto_abonado, abono_inicial, cubre_primer_cobro, fecha_recepcion, abono_disposicion_id "
-      "FROM pagos " + nube::datos::dialecto::indice(ll.db.motor(), "pagos_cifras_por_cliente") +
+      std::string("SELECT id, fecha, estado, monto_abonado, abono_inicial, cubre_primer_cobro, fecha_recepcion") +
+          (conCanceladas ? ", abono_disposicion_id" : "") + " FROM pagos " + nube::datos::dialecto::indice(ll.db.motor(), "pagos_cifras_por_cliente") +
           " WHERE empresa_id = ? AND cliente_id = ? AND anulado_en IS NULL ORDER BY fecha DESC, id DESC",
       {ll.empresa(), cliente}, [&](const std::vector<std::string>&, const std::vector<Celda>& c) {
         nucleo::RegistroPago& r = v.emplace_back();
@@ -162,9 +164,9 @@ std::vector<nucleo::RegistroPago> registrosParaCifras(const nube::Llamada& ll, l
         r.abonoInicial = c[4].entero != 0;
         r.cubrePrimerCobro = c[5].entero != 0;
         if (c[6].clase == Celda::Clase::texto) r.fechaRecepcion.emplace(c[6].texto);
+        if (!conCanceladas) return;
         r.creditoCancelado = c[7].clase == Celda::Clase::entero && idsCanceladas.contains(c[7].entero);
-        if (!enCanceladas.empty())
-          if (auto it = enCanceladas.find(r.id); it != enCanceladas.end()) r.montoCancelado = nucleo::deCentavos(it->second);
+        if (auto it = enCanceladas.find(r.id); it != enCanceladas.end()) r.montoCancelado = nucleo::deCentavos(it->second);
       });
   return v;
 }
