@@ -9,7 +9,7 @@
 //    shows (read and checked), and "Restaurar en …" until "Listo" (sent, applied, views read
 //    again).
 // Figures in docs/intercambio.md. VUELTAS sets the rounds (3 by default).
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { lanzarServicio, raiz } from '../../server/tests/node/lanzador.mjs';
 import { abrirNavegador } from '../../ui/e2e/navegador.mjs';
@@ -130,6 +130,19 @@ async function pagina(correo) {
 
 const mediana = (v) => v.slice().sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
+// The page's own steps, from the spans it leaves on its performance timeline.
+const pasos = {};
+async function recogerPasos(p) {
+  const medidas = await p.evaluate(() => {
+    const m = performance.getEntriesByType('measure').map((e) => [e.name, e.duration]);
+    performance.clearMeasures();
+    return m;
+  });
+  const suma = {};
+  for (const [nombre, ms] of medidas) suma[nombre] = (suma[nombre] ?? 0) + ms;
+  for (const [nombre, ms] of Object.entries(suma)) (pasos[nombre] ??= []).push(ms);
+}
+
 try {
   const demo = await entrar('admin@demo.example', 'demo1234');
   const r = await fetch(`${s.url}/rest/v1/miembros?select=empresa_id`, { headers: { apikey: s.clave, authorization: `Bearer ${demo}` } });
@@ -143,7 +156,21 @@ try {
   console.log(`negocio de ${archivo.registros} registros (${hecho.clientes} clientes, ${hecho.pagos} pagos y faltas); ` +
     `restauración desde node ${Math.round(directo)} ms`);
 
-  const veces = { respaldo: [], leer: [], restaurar: [] };
+  // The service's share of a backup: the same pages read from node, three tables at once.
+  t0 = performance.now();
+  const cola = [...nucleo.tablasRespaldo];
+  await Promise.all([0, 1, 2].map(async () => {
+    for (let t; (t = cola.shift()); ) {
+      for (let despues = null; ; ) {
+        const r = await rpc(grande.token, 'respaldo_tabla', { p_empresa: grande.id, p_tabla: t, p_despues: despues, p_limite: 5000 });
+        if (!r.siguiente) break;
+        despues = r.siguiente;
+      }
+    }
+  }));
+  console.log(`lectura de todas las páginas desde node, tres tablas a la vez: ${Math.round(performance.now() - t0)} ms`);
+
+  const veces = { respaldo: [], leer: [], restaurar: [], conductorLeer: [], conductorRestaurar: [] };
   let bytes = 0;
   const { p, contexto } = await pagina(grande.correo);
   await p.evaluate(() => (location.hash = '#/exportar'));
@@ -155,20 +182,44 @@ try {
     const zip = readFileSync(await descarga.path());
     veces.respaldo.push(performance.now() - t0);
     bytes = zip.length;
+    if (process.env.GUARDAR_ZIP) writeFileSync(process.env.GUARDAR_ZIP, zip);
+    await recogerPasos(p);
 
     const destino = await negocioNuevo(`Préstamos Restaurados ${k + 1}`);
     const otra = await pagina(destino.correo);
     await otra.p.evaluate(() => (location.hash = '#/importar'));
     await otra.p.getByRole('heading', { name: 'Restaurar un respaldo' }).waitFor({ timeout: 30_000 });
+    // Timed inside the page, from its own change and click events to the first frame that
+    // shows the result: the driver's trip of the file into the page and its polling are not
+    // the page's time (both are also kept, as "conductor").
+    await otra.p.evaluate(() => {
+      document.addEventListener('change', () => (window.__cambio = performance.now()), { capture: true, once: true });
+    });
+    const nombreBoton = `Restaurar en Préstamos Restaurados ${k + 1}`;
+    const aparece = (prueba, marca) =>
+      otra.p.waitForFunction(
+        ([prueba, marca]) => {
+          const hay = [...document.querySelectorAll(prueba.selector)].some((e) => e.textContent?.trim().startsWith(prueba.texto));
+          if (hay) window[marca] ??= performance.now();
+          return hay;
+        },
+        [prueba, marca],
+        { polling: 'raf', timeout: 120_000 },
+      );
     t0 = performance.now();
     await otra.p.getByLabel('Archivo de respaldo').setInputFiles({ name: descarga.suggestedFilename(), mimeType: 'application/zip', buffer: zip });
-    const restaurar = otra.p.getByRole('button', { name: `Restaurar en Préstamos Restaurados ${k + 1}` });
-    await restaurar.waitFor({ timeout: 120_000 });
-    veces.leer.push(performance.now() - t0);
+    await aparece({ selector: 'button', texto: nombreBoton }, '__leido');
+    veces.conductorLeer.push(performance.now() - t0);
+    veces.leer.push(await otra.p.evaluate(() => window.__leido - window.__cambio));
+    await otra.p.evaluate(() => {
+      document.addEventListener('click', () => (window.__clic = performance.now()), { capture: true, once: true });
+    });
     t0 = performance.now();
-    await restaurar.click();
-    await otra.p.getByRole('status').filter({ hasText: 'Listo: se restauraron' }).waitFor({ timeout: 120_000 });
-    veces.restaurar.push(performance.now() - t0);
+    await otra.p.getByRole('button', { name: nombreBoton }).click();
+    await aparece({ selector: '[role=status]', texto: 'Listo: se restauraron' }, '__listo');
+    veces.conductorRestaurar.push(performance.now() - t0);
+    veces.restaurar.push(await otra.p.evaluate(() => window.__listo - window.__clic));
+    await recogerPasos(otra.p);
     const listo = await otra.p.getByRole('status').filter({ hasText: 'Listo: se restauraron' }).innerText();
     if (!listo.includes(`${hecho.clientes} clientes`)) throw new Error(`restauración distinta: ${listo}`);
     await otra.contexto.close();
@@ -177,8 +228,10 @@ try {
   const m = Object.fromEntries(Object.entries(veces).map(([k, v]) => [k, Math.round(mediana(v))]));
   console.log(
     `Chromium, mediana de ${VUELTAS}: respaldo ${m.respaldo} ms (${(bytes / 1e6).toFixed(1)} MB); ` +
-      `restauración ${m.leer + m.restaurar} ms [leer y revisar el .zip ${m.leer}, enviar y aplicar ${m.restaurar}] (objetivo 2000 ms cada uno)`,
+      `restauración ${m.leer + m.restaurar} ms [leer y revisar el .zip ${m.leer}, enviar y aplicar ${m.restaurar}] (objetivo 2000 ms cada uno); ` +
+      `con el conductor ${m.conductorLeer + m.conductorRestaurar} ms`,
   );
+  console.log(`pasos de la página (mediana, ms): ${Object.entries(pasos).map(([k, v]) => `${k} ${Math.round(mediana(v))}`).join(' · ')}`);
   console.log(`vueltas: ${JSON.stringify(Object.fromEntries(Object.entries(veces).map(([k, v]) => [k, v.map(Math.round)])))}`);
 } finally {
   await navegador.close();

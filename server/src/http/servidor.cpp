@@ -310,8 +310,13 @@ void ServidorHttp::avanzar(Conexion& c) {
   }
   if (c.fase == Conexion::Fase::cuerpo) {
     if (c.entrada.size() < c.largoCuerpo) return;
-    c.req.body = c.entrada.substr(0, c.largoCuerpo);
-    c.entrada.erase(0, c.largoCuerpo);
+    if (c.entrada.size() == c.largoCuerpo) {  // not copied (a restore sends a hundred megabytes)
+      c.req.body = std::move(c.entrada);
+      c.entrada = std::string();
+    } else {
+      c.req.body = c.entrada.substr(0, c.largoCuerpo);
+      c.entrada.erase(0, c.largoCuerpo);
+    }
     if (c.req.is_multipart_form_data() && !leerMultiparte(c.req)) {
       c.res.status = 400;
       c.res.set_content(R"({"code":null,"details":null,"hint":null,"message":"Cuerpo multipart mal formado"})",

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
 
 namespace libro {
 
@@ -102,40 +103,70 @@ std::set<std::string> Cuenta::fechasOcupadas() const {
 
 namespace {
 
+std::optional<nucleo::Periodo> periodoDe(Conexion& db, const std::string& empresa) {
+  auto e = db.una("SELECT periodo_inicio, periodo_inicio_anterior, periodo_cambio_desde FROM empresas WHERE id = ?", {empresa});
+  if (!e) return std::nullopt;
+  nucleo::Periodo p;
+  p.inicio = static_cast<int>(e->entero("periodo_inicio"));
+  if (!e->nulo("periodo_inicio_anterior")) p.anterior = static_cast<int>(e->entero("periodo_inicio_anterior"));
+  if (auto d = e->textoOpcional("periodo_cambio_desde"); d && !d->empty()) p.cambioDesde = d;
+  return p;
+}
+
+Cuenta cuentaDeFila(const Fila& f, const std::string& empresa, const std::optional<nucleo::Periodo>& periodo) {
+  Cuenta c;
+  c.empresa = empresa;
+  if (periodo) c.periodo = periodo;
+  c.cliente = tablaClientes().leer(f).ficha;
+  return c;
+}
+
 // The client row, or nothing.
 std::optional<Cuenta> cuentaDe(Conexion& db, const std::string& empresa, long long id) {
   // A writer holds the account until it commits; a reader (a plan) does not wait.
   if (db.enEscritura()) db.bloquear(nube::datos::candadoDeCuenta(empresa, id));
   auto f = db.una("SELECT * FROM clientes WHERE empresa_id = ? AND id = ?", {empresa, id});
   if (!f) return std::nullopt;
-  Cuenta c;
-  c.empresa = empresa;
-  if (auto e = db.una("SELECT periodo_inicio, periodo_inicio_anterior, periodo_cambio_desde FROM empresas WHERE id = ?", {empresa})) {
-    nucleo::Periodo p;
-    p.inicio = static_cast<int>(e->entero("periodo_inicio"));
-    if (!e->nulo("periodo_inicio_anterior")) p.anterior = static_cast<int>(e->entero("periodo_inicio_anterior"));
-    if (auto d = e->textoOpcional("periodo_cambio_desde"); d && !d->empty()) p.cambioDesde = d;
-    c.periodo = p;
-  }
-  c.cliente = tablaClientes().leer(*f).ficha;
-  return c;
+  return cuentaDeFila(*f, empresa, periodoDe(db, empresa));
+}
+
+void ponerCredito(Cuenta& c, const Fila& d) {
+  FilaCredito fc = tablaCreditos().leer(d);
+  c.creditosGuardados[fc.credito.id] = {fc.credito.saldo, fc.credito.estado};
+  c.creditos.push_back(std::move(fc.credito));
+  c.datosCreditos.push_back(std::move(fc.datos));
+}
+
+void ponerMovimiento(Cuenta& c, const Fila& m) {
+  FilaMovimiento fm = tablaMovimientos().leer(m);
+  if (fm.datos.tipo == "Crédito inicial") c.inicioCiclo = std::max(c.inicioCiclo, fm.movimiento.secuencia);
+  c.movimientos.push_back(std::move(fm.movimiento));
+  c.datosMovimientos.push_back(std::move(fm.datos));
 }
 
 void cargarCreditosYMovimientos(Conexion& db, Cuenta& c) {
   for (const auto& d : db.consultar("SELECT * FROM disposiciones WHERE empresa_id = ? AND cliente_id = ? ORDER BY id",
-                                    {c.empresa, c.cliente.id})) {
-    FilaCredito fc = tablaCreditos().leer(d);
-    c.creditosGuardados[fc.credito.id] = {fc.credito.saldo, fc.credito.estado};
-    c.creditos.push_back(std::move(fc.credito));
-    c.datosCreditos.push_back(std::move(fc.datos));
-  }
+                                    {c.empresa, c.cliente.id}))
+    ponerCredito(c, d);
   for (const auto& m : db.consultar("SELECT * FROM movimientos_cuenta WHERE empresa_id = ? AND cliente_id = ? ORDER BY id",
-                                    {c.empresa, c.cliente.id})) {
-    FilaMovimiento fm = tablaMovimientos().leer(m);
-    if (fm.datos.tipo == "Crédito inicial") c.inicioCiclo = std::max(c.inicioCiclo, fm.movimiento.secuencia);
-    c.movimientos.push_back(std::move(fm.movimiento));
-    c.datosMovimientos.push_back(std::move(fm.datos));
-  }
+                                    {c.empresa, c.cliente.id}))
+    ponerMovimiento(c, m);
+}
+
+// Records of the business with each one's spread over credits; `donde` continues the WHERE.
+std::string sqlDeRegistros(nube::datos::Motor m, const std::string& donde, const std::string& orden) {
+  return "SELECT p.*, (SELECT " + nube::datos::dialecto::arregloAgregado(m, nube::datos::dialecto::arreglo(m, "a.disposicion_id, a.monto")) +
+         " FROM (SELECT disposicion_id, "
+         "monto FROM asignaciones_abono WHERE empresa_id = p.empresa_id AND pago_id = p.id ORDER BY disposicion_id) a) "
+         "AS reparto FROM pagos p WHERE p.empresa_id = ?" + donde + " ORDER BY " + orden;
+}
+
+RegistroLibro& ponerRegistro(Cuenta& c, const Fila& f) {
+  FilaPago fp = tablaPagos().leer(f);
+  for (const auto& x : f.json("reparto")) fp.registro.asignaciones.push_back({x[0].get<long long>(), x[1].get<long long>()});
+  c.registros.push_back(std::move(fp.registro));
+  c.datos.push_back(std::move(fp.datos));
+  return c.registros.back();
 }
 
 // The client's records that `donde` selects (with its parameters after the business and the
@@ -144,20 +175,8 @@ template <class F>
 void cargarRegistros(Conexion& db, Cuenta& c, const std::string& donde, nube::datos::Parametros extra, F&& alLeer) {
   nube::datos::Parametros p{c.empresa, c.cliente.id};
   p.insert(p.end(), extra.begin(), extra.end());
-  for (const auto& f : db.consultar(
-           "SELECT p.*, (SELECT " +
-               nube::datos::dialecto::arregloAgregado(db.motor(),
-                                                      nube::datos::dialecto::arreglo(db.motor(), "a.disposicion_id, a.monto")) +
-               " FROM (SELECT disposicion_id, "
-           "monto FROM asignaciones_abono WHERE empresa_id = p.empresa_id AND pago_id = p.id ORDER BY disposicion_id) a) "
-           "AS reparto FROM pagos p WHERE p.empresa_id = ? AND p.cliente_id = ?" + donde + " ORDER BY p.id",
-           p)) {
-    FilaPago fp = tablaPagos().leer(f);
-    for (const auto& x : f.json("reparto")) fp.registro.asignaciones.push_back({x[0].get<long long>(), x[1].get<long long>()});
-    alLeer(fp.registro);
-    c.registros.push_back(std::move(fp.registro));
-    c.datos.push_back(std::move(fp.datos));
-  }
+  for (const auto& f : db.consultar(sqlDeRegistros(db.motor(), " AND p.cliente_id = ?" + donde, "p.id"), p))
+    alLeer(ponerRegistro(c, f));
 }
 
 }  // namespace
@@ -168,6 +187,31 @@ std::optional<Cuenta> cargarCuenta(Conexion& db, const std::string& empresa, lon
   cargarCreditosYMovimientos(db, *c);
   cargarRegistros(db, *c, "", {}, [](const RegistroLibro&) {});
   return c;
+}
+
+std::vector<Cuenta> cargarCuentas(Conexion& db, const std::string& empresa) {
+  std::vector<Cuenta> cuentas;
+  std::unordered_map<long long, std::size_t> lugar;
+  const auto periodo = periodoDe(db, empresa);
+  for (const auto& f : db.consultar("SELECT * FROM clientes WHERE empresa_id = ? ORDER BY id", {empresa})) {
+    cuentas.push_back(cuentaDeFila(f, empresa, periodo));
+    const long long id = cuentas.back().cliente.id;
+    if (db.enEscritura()) db.bloquear(nube::datos::candadoDeCuenta(empresa, id));
+    lugar[id] = cuentas.size() - 1;
+  }
+  // Rows of each table by client, in id order within it: each account gets what its own
+  // queries would give.
+  auto de = [&](const Fila& f, const char* columna) -> Cuenta* {
+    auto it = lugar.find(f.entero(columna));
+    return it == lugar.end() ? nullptr : &cuentas[it->second];
+  };
+  for (const auto& d : db.consultar("SELECT * FROM disposiciones WHERE empresa_id = ? ORDER BY cliente_id, id", {empresa}))
+    if (Cuenta* c = de(d, "cliente_id")) ponerCredito(*c, d);
+  for (const auto& m : db.consultar("SELECT * FROM movimientos_cuenta WHERE empresa_id = ? ORDER BY cliente_id, id", {empresa}))
+    if (Cuenta* c = de(m, "cliente_id")) ponerMovimiento(*c, m);
+  for (const auto& f : db.consultar(sqlDeRegistros(db.motor(), "", "p.cliente_id, p.id"), {empresa}))
+    if (Cuenta* c = de(f, "cliente_id")) ponerRegistro(*c, f);
+  return cuentas;
 }
 
 std::optional<Cuenta> cargarCuentaReciente(Conexion& db, const std::string& empresa, long long id,

@@ -69,6 +69,9 @@ struct Cuenta {
 };
 
 std::optional<Cuenta> cargarCuenta(nube::datos::Conexion& db, const std::string& empresa, long long cliente);
+// Every account of the business in client id order, each as cargarCuenta gives it, read with
+// one query per table (a restore replays them all).
+std::vector<Cuenta> cargarCuentas(nube::datos::Conexion& db, const std::string& empresa);
 
 // What a change placed at the end of the ledger needs of an account: its credits and
 // movements, the records of collection dates from `desdeFecha` on (which dates are filled),

@@ -9,14 +9,21 @@
 #include "libro/dinero.hpp"
 #include "libro/operacion.hpp"
 #include "respaldo/archivo.hpp"
+#include "respaldo/derivadas.hpp"
 #include "respaldo/revision.hpp"
 #include "respaldo/tablas.hpp"
 #include "rpc/registro.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <exception>
+#include <future>
+#include <map>
 #include <limits>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 namespace respaldo {
 namespace {
@@ -50,31 +57,41 @@ nube::datos::Valor valorGuardable(const Json& v) {
 constexpr std::size_t kValoresPorSentencia = 30000;
 constexpr std::size_t kFilasPorSentencia = 500;
 
-void escribirTabla(nube::datos::Conexion& db, const std::string& empresa, const std::string& tabla, const Json& filas) {
-  const auto columnas = columnasDe(db, tabla);
-  const bool conId = columnas.count("id") && tabla != "auditoria";
-  std::string nombresPendientes, sentencia;
+// A table's rows as the statements that write them, built on a thread of their own while the
+// connection writes the tables before (reading the archive's values and copying them costs a
+// sixth of the writing).
+struct Lote {
+  std::string sentencia;
   nube::datos::Parametros valores;
+};
+struct TablaPreparada {
+  std::vector<Lote> lotes;
+  bool danada = false;         // a damaged row comes after the last batch
+  std::vector<long long> ids;  // with `conIds`: the rows' ids in the order they are written
+};
+
+TablaPreparada prepararTabla(const std::set<std::string>& columnas, const std::string& empresa, const std::string& tabla,
+                             const Json& filas, bool conIds) {
+  TablaPreparada p;
+  const bool conId = columnas.count("id") && tabla != "auditoria";
+  std::string nombresPendientes;
+  Lote lote;
   std::size_t filasPendientes = 0, porFila = 0;
-  auto vaciar = [&] {
+  auto cerrar = [&] {
     if (filasPendientes == 0) return;
-    try {
-      db.ejecutar(sentencia, valores);
-    } catch (const nube::datos::ErrorDeRestriccion&) {
-      rechazar("El respaldo tiene datos que no cuadran en la tabla " + tabla + ".");
-    }
-    valores.clear();
+    p.lotes.push_back(std::move(lote));
+    lote = Lote();
     filasPendientes = 0;
-  };
-  // A damaged row is refused after the rows before it were written, so a row that breaks a
-  // constraint earlier in the table is the one reported, as when each row went alone.
-  auto danada = [&] {
-    vaciar();
-    rechazar("La tabla " + tabla + " del respaldo está dañada.");
   };
   std::vector<const Json*> propios;
   for (const auto& fila : filas) {
-    if (!fila.is_object()) danada();
+    // A damaged row is refused after the rows before it were written, so a row that breaks a
+    // constraint earlier in the table is the one reported, as when each row went alone.
+    if (!fila.is_object()) {
+      cerrar();
+      p.danada = true;
+      return p;
+    }
     std::string nombres = "empresa_id";
     propios.clear();
     for (auto it = fila.begin(); it != fila.end(); ++it) {
@@ -84,24 +101,42 @@ void escribirTabla(nube::datos::Conexion& db, const std::string& empresa, const 
       nombres += ", " + it.key();
       propios.push_back(&it.value());
     }
-    if (conId && !(fila.contains("id") && fila["id"].is_number_integer())) danada();
+    if (conId && !(fila.contains("id") && fila["id"].is_number_integer())) {
+      cerrar();
+      p.danada = true;
+      return p;
+    }
+    if (conIds && conId) p.ids.push_back(fila["id"].get<long long>());
     // Consecutive rows with the same columns share a statement.
     if (filasPendientes > 0 && (nombres != nombresPendientes || filasPendientes >= kFilasPorSentencia ||
-                                valores.size() + propios.size() + 1 > kValoresPorSentencia))
-      vaciar();
+                                lote.valores.size() + propios.size() + 1 > kValoresPorSentencia))
+      cerrar();
     if (filasPendientes == 0) {
       nombresPendientes = nombres;
       porFila = propios.size() + 1;
-      sentencia = "INSERT INTO " + tabla + " (" + nombres + ") VALUES ";
+      lote.sentencia = "INSERT INTO " + tabla + " (" + nombres + ") VALUES ";
     }
     std::string marcas = "(?";
     for (std::size_t i = 1; i < porFila; ++i) marcas += ", ?";
-    sentencia += (filasPendientes ? ", " : "") + marcas + ")";
-    valores.push_back(empresa);
-    for (const Json* v : propios) valores.push_back(valorGuardable(*v));
+    lote.sentencia += (filasPendientes ? ", " : "") + marcas + ")";
+    lote.valores.push_back(empresa);
+    for (const Json* v : propios) lote.valores.push_back(valorGuardable(*v));
     ++filasPendientes;
   }
-  vaciar();
+  cerrar();
+  return p;
+}
+
+void escribirTabla(nube::datos::Conexion& db, const std::string& tabla, TablaPreparada& p) {
+  for (auto& lote : p.lotes) {
+    try {
+      db.ejecutar(lote.sentencia, lote.valores);
+    } catch (const nube::datos::ErrorDeRestriccion&) {
+      rechazar("El respaldo tiene datos que no cuadran en la tabla " + tabla + ".");
+    }
+    lote = Lote();  // written: its copies are not needed any more
+  }
+  if (p.danada) rechazar("La tabla " + tabla + " del respaldo está dañada.");
 }
 
 void ponerAjustes(nube::datos::Conexion& db, const std::string& empresa, const Json& filas) {
@@ -145,33 +180,76 @@ void seguirNumeracion(nube::datos::Conexion& db, const std::string& empresa) {
 }
 
 // The identity of every balance: replaying each client's restored rows gives its stored
-// balance, credit by credit; and the balances add up to the archive's total.
+// balance, credit by credit; and the balances add up to the archive's total. The accounts are
+// read with one query per table (the rows are this transaction's own) and replayed side by
+// side (the replay reads nothing); the first client, by id, that does not add up is reported.
 long long comprobarSaldos(nube::datos::Conexion& db, const libro::Operacion& op, const Json& manifiesto) {
-  long long total = 0;
-  for (const auto& f : db.consultar("SELECT id, nombre, saldo_actual FROM clientes WHERE empresa_id = ? ORDER BY id",
-                                    {op.empresa()})) {
-    auto c = libro::cargarCuenta(db, op.empresa(), f.entero("id"));
-    if (!c) rechazar("El respaldo está dañado (clientes).");
+  struct Revision {
+    std::string nombre;
+    libro::Centavos guardado = 0;
     std::vector<libro::Centavos> guardados;
-    for (const auto& k : c->creditos) guardados.push_back(k.saldo);
-    const libro::Centavos guardado = c->cliente.saldo;
-    try {
-      libro::asentar(*c, op.negocio, op.hoy);
-    } catch (const nube::ErrorServicio&) {
-      throw;
-    } catch (const std::exception&) {
-      rechazar("El saldo de " + f.texto("nombre") + " no cuadra con sus movimientos; no se restauró nada.");
+    std::optional<libro::Cuenta> cuenta;
+    bool cuadra = false;
+    std::exception_ptr error;  // a refusal of the service's own, given as it is
+  };
+  std::vector<Revision> revisiones;
+  for (auto& c : libro::cargarCuentas(db, op.empresa())) {
+    Revision r{.nombre = c.cliente.nombre, .guardado = c.cliente.saldo};
+    for (const auto& k : c.creditos) r.guardados.push_back(k.saldo);
+    r.cuenta = std::move(c);
+    revisiones.push_back(std::move(r));
+  }
+  std::atomic<std::size_t> siguiente{0};
+  auto reproducir = [&] {
+    for (std::size_t i; (i = siguiente++) < revisiones.size();) {
+      Revision& r = revisiones[i];
+      try {
+        libro::asentar(*r.cuenta, op.negocio, op.hoy);
+      } catch (const nube::ErrorServicio&) {
+        r.error = std::current_exception();
+        continue;
+      } catch (const std::exception&) {
+        continue;
+      }
+      r.cuadra = r.cuenta->cliente.saldo == r.guardado;
+      for (std::size_t k = 0; r.cuadra && k < r.guardados.size(); ++k) r.cuadra = r.cuenta->creditos[k].saldo == r.guardados[k];
+      r.cuenta.reset();  // freed here, beside the others
     }
-    bool cuadra = c->cliente.saldo == guardado;
-    for (std::size_t i = 0; cuadra && i < guardados.size(); ++i) cuadra = c->creditos[i].saldo == guardados[i];
-    if (!cuadra) rechazar("El saldo de " + f.texto("nombre") + " no cuadra con sus movimientos; no se restauró nada.");
-    total += guardado;
+  };
+  const unsigned hilos = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> obreros;
+  for (unsigned i = 1; i < hilos && i < revisiones.size() / 64; ++i) obreros.emplace_back(reproducir);
+  reproducir();
+  for (auto& o : obreros) o.join();
+
+  long long total = 0;
+  for (const auto& r : revisiones) {
+    if (r.error) std::rethrow_exception(r.error);
+    if (!r.cuadra) rechazar("El saldo de " + r.nombre + " no cuadra con sus movimientos; no se restauró nada.");
+    total += r.guardado;
   }
   if (manifiesto.contains("saldo_total") && manifiesto["saldo_total"].is_number() &&
       libro::centavosDe(manifiesto["saldo_total"]) != total)
     rechazar("El saldo total del respaldo no cuadra con sus clientes; no se restauró nada.");
   return total;
 }
+
+// SQLite keeps 2 MB of pages per connection by default: a restore's transaction writes a few
+// hundred megabytes of table and index pages, and with the small cache it spills them to the
+// log and reads them back over and over while the indexes grow. While it runs its connection
+// keeps up to 512 MB; afterwards the default again.
+struct CacheAmplia {
+  explicit CacheAmplia(nube::datos::Conexion& c) : db(c) {
+    if (db.motor() == nube::datos::Motor::sqlite) db.ejecutar("PRAGMA cache_size = -524288");
+  }
+  ~CacheAmplia() {
+    try {
+      if (db.motor() == nube::datos::Motor::sqlite) db.ejecutar("PRAGMA cache_size = -2000");
+    } catch (...) {
+    }
+  }
+  nube::datos::Conexion& db;
+};
 
 const nube::RegistroDeProcedimiento rRestaurar{{
     .nombre = "respaldo_restaurar",
@@ -205,10 +283,37 @@ const nube::RegistroDeProcedimiento rRestaurar{{
         if (t != "auditoria" && t != "clasificaciones" && contarFilas(db, ll.empresa(), t) > 0)
           rechazar("Solo se puede restaurar un respaldo en un negocio sin clientes.");
 
+      // Each table's statements are built a few tables ahead of the one being written.
+      std::vector<std::string> escritas;
+      std::map<std::string, std::set<std::string>> columnas;
+      for (const auto& t : kEscritas)
+        if (tablas.contains(t)) escritas.push_back(t), columnas[t] = columnasDe(db, t);
+      const std::string empresa = ll.empresa();
+      std::vector<std::future<TablaPreparada>> preparadas(escritas.size());
+      auto preparar = [&](std::size_t i) {
+        if (i < escritas.size() && !preparadas[i].valid())
+          preparadas[i] = std::async(std::launch::async, [&, i] {
+            return prepararTabla(columnas.at(escritas[i]), empresa, escritas[i], tablas[escritas[i]], escritas[i] == "pagos");
+          });
+      };
+      for (std::size_t k = 0; k <= 3; ++k) preparar(k);
+      CacheAmplia cache(db);
       db.ejecutar("DELETE FROM clasificaciones WHERE empresa_id = ?", {ll.empresa()});
       ponerAjustes(db, ll.empresa(), tablas.value("empresa", Json::array()));
-      for (const auto& t : kEscritas)
-        if (tablas.contains(t)) escribirTabla(db, ll.empresa(), t, tablas[t]);
+      for (std::size_t i = 0; i < escritas.size(); ++i) {
+        for (std::size_t k = i; k <= i + 3; ++k) preparar(k);
+        TablaPreparada p = preparadas[i].get();
+        const std::string& t = escritas[i];
+        if (t != "pagos") {
+          escribirTabla(db, t, p);
+          continue;
+        }
+        // The records' day totals and report marks are written once for all of them, right
+        // after them (before the next table, so a fault is still reported for its table).
+        apartarDisparadores(db, empresa);
+        escribirTabla(db, t, p);
+        rehacerDerivadas(db, empresa, p.ids);
+      }
       seguirNumeracion(db, ll.empresa());
 
       libro::Operacion op(ll, false);

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <future>
 #include <optional>
 #include <string>
 
@@ -27,8 +28,23 @@ struct RespuestaPrevia {
 // p_solicitud, already normalised by type.
 std::string huellaDeSolicitud(const nlohmann::json& parametros);
 
+// A call's fingerprint, taken when first needed. With `aparte` (a procedure whose body may be
+// a hundred megabytes) it is computed on a thread of its own beside the call's body: it is
+// needed only to compare with an answer stored before and to store this one's. The
+// parameters must stay unchanged until it is taken (or this is destroyed, which waits).
+class HuellaEnCurso {
+ public:
+  HuellaEnCurso(const nlohmann::json& parametros, bool aparte);
+  const std::string& valor();
+
+ private:
+  const nlohmann::json& parametros_;
+  std::future<std::string> enCurso_;
+  std::optional<std::string> valor_;
+};
+
 std::optional<RespuestaPrevia> respuestaPrevia(datos::Conexion& db, const Procedimiento& p, const std::string& empresa,
-                                               const std::string& solicitud, const std::string& huella,
+                                               const std::string& solicitud, HuellaEnCurso& huella,
                                                const nlohmann::json& userId);
 
 void guardarRespuesta(datos::Conexion& db, const std::string& empresa, const std::string& solicitud,

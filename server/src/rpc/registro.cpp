@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 namespace nube {
 
@@ -240,11 +241,12 @@ Respuesta ejecutarUnaVez(datos::Conexion& db, const Contexto& ctx, const Ajustes
     return r;
   }
 
-  std::string solicitud, huella;
+  std::string solicitud;
   const Json usuario = ctx.usuario ? Json(ctx.usuario->id) : Json();
+  // A body allowed past the general limit is fingerprinted beside the call's body.
+  HuellaEnCurso huella(parametros, proc.idempotente && proc.limiteCuerpoBytes > 0);
   if (proc.idempotente) {
     solicitud = parametros.value("p_solicitud", "");
-    huella = huellaDeSolicitud(parametros);
     // A replay sent to another instance while the first attempt still runs waits here for
     // its answer instead of running beside it.
     db.bloquear(datos::candadoDeSolicitud(empresa, solicitud));
@@ -256,7 +258,7 @@ Respuesta ejecutarUnaVez(datos::Conexion& db, const Contexto& ctx, const Ajustes
   Json resultado = proc.cuerpo(ll);
 
   if (proc.idempotente && ll.guardarRespuesta)
-    guardarRespuesta(db, empresa, solicitud, proc.nombre, huella, usuario, resultado, instante);
+    guardarRespuesta(db, empresa, solicitud, proc.nombre, huella.valor(), usuario, resultado, instante);
   t.confirmar();
   return {std::move(resultado), std::nullopt};
 }
@@ -300,7 +302,11 @@ Respuesta ejecutar(datos::Conexion& db, const Contexto& ctx, const Ajustes& ajus
   const bool repetible = !db.enTransaccion();
   for (int intento = 1;; ++intento) {
     try {
-      return ejecutarUnaVez(db, ctx, ajustes, *proc, parametros, empresa, membresia, instante);
+      Respuesta resultado = ejecutarUnaVez(db, ctx, ajustes, *proc, parametros, empresa, membresia, instante);
+      // A body allowed past the general limit (a restore's archive, millions of values) is
+      // freed on a thread of its own: the answer does not wait for it.
+      if (proc->limiteCuerpoBytes > 0) std::thread([suelto = std::move(parametros)] {}).detach();
+      return resultado;
     } catch (const datos::ErrorDeConcurrencia&) {
       if (!repetible || intento >= 5) throw;
     }

@@ -1,5 +1,6 @@
 // POST /rest/v1/rpc/<nombre>: the procedure registry over HTTP.
 #include "http/respuestas.hpp"
+#include "rpc/cuerpo_grande.hpp"
 #include "rpc/registro.hpp"
 #include "servicio.hpp"
 
@@ -35,6 +36,15 @@ void anotarEquipoVisto(Servicio& s, datos::Conexion& db, const Contexto& ctx, co
   }
 }
 
+// A large body (a restore's archive) is read on several cores.
+Json leerCuerpo(const httplib::Request& req) {
+  try {
+    return leerJsonGrande(req.body);
+  } catch (const std::exception&) {
+    throw ErrorServicio(400, "PGRST102", "Empty or invalid json");
+  }
+}
+
 }  // namespace
 
 void instalarRutasRpc(Servicio& s) {
@@ -46,7 +56,7 @@ void instalarRutasRpc(Servicio& s) {
       std::int64_t limite = proc && proc->limiteCuerpoBytes ? proc->limiteCuerpoBytes : s.ajustes().limite_cuerpo_bytes;
       if (static_cast<std::int64_t>(req.body.size()) > limite)
         throw ErrorServicio(413, "PGRST413", "El envío es demasiado grande.");
-      Json cuerpo = req.body.empty() ? Json::object() : cuerpoJson(req);
+      Json cuerpo = req.body.empty() ? Json::object() : leerCuerpo(req);
       auto db = s.base().tomar();
       Contexto ctx = s.contextoRest(*db, req);
       // Only the business is read from the body after the call: its values are moved in.

@@ -3,9 +3,12 @@
 // nothing. Client imports check every row again and write all of it or nothing.
 #include "../libro/escenario.hpp"
 #include "importacion/cargav1.hpp"
+#include "libro/dinero.hpp"
 #include "respaldo/revision.hpp"
 #include "respaldo/tablas.hpp"
 #include "rpc/registro.hpp"
+
+#include <algorithm>
 
 namespace prueba {
 namespace {
@@ -76,6 +79,69 @@ class Respaldo : public Libro {
     cobrar(beto, "Falta", 0, "2026-01-11 11:00");
     cobrar(ana, "Falta", 0, "2026-01-18 10:00");
     cobrar(beto, "Pago", 120, "2026-01-18 11:00");
+  }
+
+  // The archive's business copied `copias` times over (ids moved by a multiple of 1,000, in the
+  // JSON columns too; names numbered): every copy a ledger that adds up on its own.
+  static Json multiplicar(const Json& archivo, int copias) {
+    Json a = archivo;
+    const Json& t = archivo["tablas"];
+    auto mover = [](const Json& id, int k) { return id.is_number_integer() ? Json(id.get<long long>() + 1000LL * k) : id; };
+    auto moverJson = [&](const Json& texto, int k) {
+      if (!texto.is_string()) return texto;
+      Json v = Json::parse(texto.get<std::string>());
+      for (auto& e : v)
+        if (e.is_object() && e.contains("disposicion_id")) e["disposicion_id"] = mover(e["disposicion_id"], k);
+      return Json(v.dump());
+    };
+    long long centavos = 0;
+    for (const char* n : {"clientes", "disposiciones", "pagos", "asignaciones_abono", "movimientos_cuenta", "gestiones",
+                          "caja_movimientos", "auditoria"})
+      a["tablas"][n] = Json::array();
+    for (int k = 0; k < copias; ++k) {
+      for (Json f : t["clientes"]) {
+        f["id"] = mover(f["id"], k);
+        if (k) f["nombre"] = f["nombre"].get<std::string>() + " " + std::to_string(k + 1);
+        centavos += f["saldo_actual"].get<long long>();
+        a["tablas"]["clientes"].push_back(f);
+      }
+      for (Json f : t["disposiciones"]) {
+        f["id"] = mover(f["id"], k), f["cliente_id"] = mover(f["cliente_id"], k);
+        a["tablas"]["disposiciones"].push_back(f);
+      }
+      for (Json f : t["pagos"]) {
+        f["id"] = mover(f["id"], k), f["cliente_id"] = mover(f["cliente_id"], k);
+        f["abono_disposicion_id"] = mover(f["abono_disposicion_id"], k), f["cargos"] = moverJson(f["cargos"], k);
+        if (k) f["corte_id"] = nullptr;
+        a["tablas"]["pagos"].push_back(f);
+      }
+      for (Json f : t["asignaciones_abono"]) {
+        f["pago_id"] = mover(f["pago_id"], k), f["disposicion_id"] = mover(f["disposicion_id"], k);
+        a["tablas"]["asignaciones_abono"].push_back(f);
+      }
+      for (Json f : t["movimientos_cuenta"]) {
+        f["id"] = mover(f["id"], k), f["cliente_id"] = mover(f["cliente_id"], k);
+        f["disposicion_id"] = mover(f["disposicion_id"], k), f["efectos"] = moverJson(f["efectos"], k);
+        a["tablas"]["movimientos_cuenta"].push_back(f);
+      }
+      for (Json f : t["gestiones"]) {
+        f["id"] = mover(f["id"], k), f["cliente_id"] = mover(f["cliente_id"], k);
+        a["tablas"]["gestiones"].push_back(f);
+      }
+      for (Json f : t["caja_movimientos"]) {
+        f["id"] = mover(f["id"], k), f["cliente_id"] = mover(f["cliente_id"], k);
+        f["disposicion_id"] = mover(f["disposicion_id"], k);
+        if (k) f["corte_id"] = nullptr;
+        a["tablas"]["caja_movimientos"].push_back(f);
+      }
+      for (Json f : t["auditoria"]) {
+        f["cliente_id"] = mover(f["cliente_id"], k);
+        a["tablas"]["auditoria"].push_back(f);
+      }
+    }
+    for (auto it = a["tablas"].begin(); it != a["tablas"].end(); ++it) a["manifiesto"]["conteos"][it.key()] = it.value().size();
+    a["manifiesto"]["saldo_total"] = libro::dinero(centavos);
+    return a;
   }
 
   EmpresaDePrueba otra;
@@ -157,6 +223,33 @@ TEST_F(Respaldo, RestaurarEsTodoONada) {
   const Json r2 = en(otra, adminOtra, "respaldo_restaurar", {{"p_solicitud", id}, {"p_respaldo", archivo}});
   EXPECT_EQ(r1, r2);
   EXPECT_EQ(contar(otra.id, "clientes"), 2);
+  // The same identifier with another archive is refused (the fingerprint runs beside the body).
+  Json otroArchivo = archivo;
+  otroArchivo["tablas"]["clientes"][0]["nombre"] = "Ana Otra";
+  EXPECT_EQ(rechazoEn(otra, adminOtra, "respaldo_restaurar", {{"p_solicitud", id}, {"p_respaldo", otroArchivo}}),
+            nube::SOLICITUD_CON_OTROS_DATOS);
+}
+
+// Hundreds of accounts are replayed side by side: the refusal still names the first client,
+// by id, whose balance does not follow from its rows, and a sound archive comes in whole.
+TEST_F(Respaldo, RestaurarRevisaMuchasCuentas) {
+  historia();
+  const Json archivo = multiplicar(sacarRespaldo(2000), 150);
+  ASSERT_EQ(archivo["tablas"]["clientes"].size(), 300u);
+  Json danado = archivo;
+  for (int i : {251, 170, 290}) {
+    Json& c = danado["tablas"]["clientes"][i];
+    c["saldo_actual"] = c["saldo_actual"].get<long long>() + 100;
+  }
+  const std::string primero = danado["tablas"]["clientes"][170]["nombre"];
+  EXPECT_EQ(rechazoEn(otra, adminOtra, "respaldo_restaurar", {{"p_solicitud", nube::uuidNuevo()}, {"p_respaldo", danado}}),
+            "El saldo de " + primero + " no cuadra con sus movimientos; no se restauró nada.");
+  EXPECT_EQ(contar(otra.id, "clientes"), 0);
+
+  const Json r = en(otra, adminOtra, "respaldo_restaurar", {{"p_solicitud", nube::uuidNuevo()}, {"p_respaldo", archivo}});
+  EXPECT_EQ(r["clientes"], 300);
+  EXPECT_EQ(r["saldo_total"], archivo["manifiesto"]["saldo_total"]);
+  EXPECT_EQ(filas(otra.id, "clientes", "id").size(), 300u);
 }
 
 // A long table arrives whole and in its order, also when its rows do not all carry the same
@@ -193,6 +286,69 @@ TEST_F(Respaldo, RestaurarEscribeTablasLargasEnteras) {
     llegada.erase("id");
     ASSERT_EQ(llegada, esperada) << "renglón " << i;
   }
+}
+
+// The day totals and report marks a restore writes once for all its records are the rows the
+// per-record triggers leave when the same records go in one by one in the archive's order
+// (which need not be the order of their ids), and the triggers count this business's new
+// records again afterwards.
+TEST_F(Respaldo, RestaurarDejaLasTablasDeInformesComoRegistroPorRegistro) {
+  historia();
+  const long long carla = alta("Carla Díaz", credito(800, {{"pago_minimo", 100}}), "2026-01-06 09:00");
+  cobrar(carla, "Pago", 150, "2026-01-11 12:00");
+  cobrar(carla, "Pago", 100, "2026-01-18 12:00");
+  Json archivo = sacarRespaldo(2000);
+  // Dates interleaved: the last record of a date in the archive is not the one with its highest id.
+  Json& pagos = archivo["tablas"]["pagos"];
+  ASSERT_GE(pagos.size(), 6u);
+  std::reverse(pagos.begin(), pagos.end());
+  std::swap(pagos[0], pagos[pagos.size() / 2]);
+
+  // The same records one by one through the triggers, in a business of their own.
+  const auto tercera = crearEmpresaDePrueba(*s.servicio, "Préstamos Uno a Uno");
+  {
+    auto db = s.servicio->base().tomar();
+    nube::datos::Transaccion t(*db);
+    for (const auto& f : pagos) {
+      std::string columnas = "empresa_id", marcas = "?";
+      nube::datos::Parametros valores = {tercera.id};
+      for (auto it = f.begin(); it != f.end(); ++it) {
+        if (it.key() == "empresa_id") continue;
+        columnas += ", " + it.key();
+        marcas += ", ?";
+        valores.push_back(it.value());
+      }
+      db->ejecutar("INSERT INTO pagos (" + columnas + ") VALUES (" + marcas + ")", valores);
+    }
+    t.confirmar();
+  }
+  en(otra, adminOtra, "respaldo_restaurar", {{"p_solicitud", nube::uuidNuevo()}, {"p_respaldo", archivo}});
+
+  const std::vector<std::pair<std::string, std::string>> derivadas = {
+      {"dinero_recibido", "dia, forma, usuario"}, {"cobros_por_dia", "fecha, estado, forma"}, {"informes_marcas", "fecha"}};
+  for (const auto& [t, orden] : derivadas) {
+    const Json llegadas = filas(otra.id, t, orden);
+    EXPECT_FALSE(llegadas.empty()) << t;
+    EXPECT_EQ(llegadas, filas(tercera.id, t, orden)) << t;
+  }
+
+  // A record written after the restore is counted by the triggers again.
+  auto db = s.servicio->base().tomar();
+  const long long marcaMayor =
+      db->valor("SELECT max(marca) FROM informes_marcas WHERE empresa_id = ?", {otra.id}).get<long long>();
+  const long long recibidoAntes =
+      db->valor("SELECT coalesce(sum(monto), 0) FROM dinero_recibido WHERE empresa_id = ?", {otra.id}).get<long long>();
+  const long long cobradoAntes =
+      db->valor("SELECT coalesce(sum(monto), 0) FROM cobros_por_dia WHERE empresa_id = ?", {otra.id}).get<long long>();
+  const long long ana = db->valor("SELECT id FROM clientes WHERE empresa_id = ? AND nombre = 'Ana Pérez'", {otra.id}).get<long long>();
+  const Json plan = en(otra, adminOtra, "cobranza_preparar", {{"p_cliente", ana}, {"p_estado", "Pago"}}, "2026-01-25 10:00");
+  en(otra, adminOtra, "cobranza_registrar",
+     {{"p_solicitud", nube::uuidNuevo()}, {"p_cliente", ana}, {"p_estado", "Pago"}, {"p_revision", plan["revision"]},
+      {"p_monto", 40}, {"p_confirmar_menor", true}, {"p_forma_pago", "Efectivo"}},
+     "2026-01-25 10:00");
+  EXPECT_GT(db->valor("SELECT max(marca) FROM informes_marcas WHERE empresa_id = ?", {otra.id}).get<long long>(), marcaMayor);
+  EXPECT_EQ(db->valor("SELECT sum(monto) FROM dinero_recibido WHERE empresa_id = ?", {otra.id}), recibidoAntes + 4000);
+  EXPECT_EQ(db->valor("SELECT sum(monto) FROM cobros_por_dia WHERE empresa_id = ?", {otra.id}), cobradoAntes + 4000);
 }
 
 TEST_F(Respaldo, ExportarDaUnaHojaPorTabla) {

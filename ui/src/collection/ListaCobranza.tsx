@@ -4,6 +4,7 @@ import { Search } from 'lucide-react';
 import { useEffect, useLayoutEffect, useMemo, useRef } from 'react';
 import { nucleo } from '../common/nucleo';
 import { Girador } from '../common/ui/Girador';
+import { AVISO_CLIENTES_INCOMPLETOS, listaDeClientesIncompleta } from '../clients/api/lecturas';
 import type { ClienteResumen } from '../clients/api/tipos';
 import type { EstadoSemana } from './lecturas';
 import { listaRecordada, recordarLista } from './lecturas';
@@ -25,6 +26,7 @@ export function ListaCobranza({ empresa, clientes, cargando, error, semana, busq
   const ordenados = useMemo(() => (clientes ? (nucleo.ordenarClientesPorNombre(clientes) as ClienteResumen[]) : []), [clientes]);
   const filtrados = useMemo(() => nucleo.filtrarClientesCobranza(ordenados, busqueda) as ClienteResumen[], [ordenados, busqueda]);
   const contenedor = useRef<HTMLDivElement>(null);
+  const folioBuscado = /^\d{1,9}$/.test(busqueda.trim()) ? Number(busqueda.trim()) : null;
 
   // The scroll offset comes back with the screen.
   useLayoutEffect(() => {
@@ -66,6 +68,11 @@ export function ListaCobranza({ empresa, clientes, cargando, error, semana, busq
             className="h-10 w-full rounded-control border border-borde bg-fondo pl-8 pr-3 text-sm outline-none focus:border-acento focus:ring-2 focus:ring-acento/30"
           />
         </label>
+        {listaDeClientesIncompleta(clientes) && (
+          <p role="note" className="mt-2 rounded-control bg-aviso-suave px-3 py-2 text-xs text-aviso">
+            {AVISO_CLIENTES_INCOMPLETOS}
+          </p>
+        )}
       </div>
       <div
         ref={contenedor}
@@ -82,7 +89,15 @@ export function ListaCobranza({ empresa, clientes, cargando, error, semana, busq
             {error}
           </p>
         ) : filtrados.length === 0 ? (
-          <p className="p-6 text-center text-sm text-texto-2">No encontramos clientes.</p>
+          <div className="flex flex-col items-center gap-2 p-6 text-center text-sm text-texto-2">
+            <p>No encontramos clientes.</p>
+            {/* Past the list's cut, a folio still opens its client straight from the service. */}
+            {listaDeClientesIncompleta(clientes) && folioBuscado !== null && (
+              <button type="button" className="text-acento underline-offset-2 hover:underline" onClick={() => alElegir(folioBuscado)}>
+                Abrir el folio {folioBuscado}
+              </button>
+            )}
+          </div>
         ) : (
           <ul role="listbox" aria-label="Clientes para cobrar">
             {filtrados.map((c) => (

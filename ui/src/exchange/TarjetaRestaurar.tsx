@@ -1,5 +1,6 @@
 // Restoring a backup archive into a business that has no clients yet: the archive is read
-// and checked here, described, and applied by the service all at once.
+// and checked here (as leerZip and leerRespaldo read it), described, and applied by the
+// service all at once.
 import { FileArchive } from 'lucide-react';
 import { useRef, useState, type ChangeEvent } from 'react';
 import { toast } from 'sonner';
@@ -12,9 +13,9 @@ import { Boton } from '../common/ui/Boton';
 import { Tarjeta } from '../common/ui/Tarjeta';
 import type { Membresia } from '../session/tipos';
 import { respaldoInmediato } from './fondo';
-import { leerRespaldo, type RespaldoLeido } from './respaldo';
+import { abrirRespaldo, type RespaldoAbierto } from './abrirRespaldo';
+import { medido } from './marcas';
 import { CARPETA_RESPALDOS, restaurarRespaldo } from './respaldoNube';
-import { leerZip } from './zip';
 
 const conteo = (m: Record<string, unknown>, tabla: string) => {
   const c = (m.conteos ?? {}) as Record<string, unknown>;
@@ -34,7 +35,7 @@ export function TarjetaRestaurar({ miembro }: { miembro: Membresia }) {
   const nombre = empresa.negocioNombre || empresa.nombre;
   const ejecutor = useEjecutorOperacion();
   const entrada = useRef<HTMLInputElement>(null);
-  const [leido, setLeido] = useState<{ respaldo: RespaldoLeido; archivo: string } | null>(null);
+  const [leido, setLeido] = useState<{ respaldo: RespaldoAbierto; archivo: string } | null>(null);
   const [leyendo, setLeyendo] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [hecho, setHecho] = useState<string | null>(null);
@@ -46,7 +47,8 @@ export function TarjetaRestaurar({ miembro }: { miembro: Membresia }) {
     setError(null);
     setLeyendo(true);
     try {
-      const respaldo = leerRespaldo(await leerZip(new Uint8Array(await f.arrayBuffer())));
+      const bytes = await medido('restaurar:archivo', async () => new Uint8Array(await f.arrayBuffer()));
+      const respaldo = await medido('restaurar:abrir', () => abrirRespaldo(bytes));
       setLeido({ respaldo, archivo: f.name });
     } catch (e) {
       setLeido(null);
@@ -58,7 +60,7 @@ export function TarjetaRestaurar({ miembro }: { miembro: Membresia }) {
 
   const restaurar = async () => {
     if (!leido) return;
-    const r = await ejecutor.ejecutar((solicitud) => restaurarRespaldo(solicitud, empresa.id, leido.respaldo), {
+    const r = await ejecutor.ejecutar((solicitud) => medido('restaurar:envio', () => restaurarRespaldo(solicitud, empresa.id, leido.respaldo)), {
       traducir: (e) => e.message || 'No se pudo restaurar el respaldo.',
       recargar: [
         claves.clientes(empresa.id),

@@ -1,7 +1,8 @@
 // CRC-32 as ZIP uses it (ISO 3309 / ITU-T V.42): reflected polynomial EDB88320, initial
 // value and final exclusive-or FFFFFFFF. Eight bytes per step through eight 256-entry
 // tables derived from the first (built once), several times faster than one byte a step
-// on archives of tens of megabytes.
+// on archives of tens of megabytes. `previo` continues the checksum of the bytes before these,
+// so a member written in pieces gets the checksum of the whole.
 const TABLAS: Uint32Array[] = (() => {
   const t = Array.from({ length: 8 }, () => new Uint32Array(256));
   for (let n = 0; n < 256; n++) {
@@ -19,11 +20,11 @@ const TABLAS: Uint32Array[] = (() => {
   return t;
 })();
 
-export function crc32(bytes: Uint8Array): number {
+export function crc32(bytes: Uint8Array, previo = 0): number {
   const [t0, t1, t2, t3, t4, t5, t6, t7] = TABLAS as [
     Uint32Array, Uint32Array, Uint32Array, Uint32Array, Uint32Array, Uint32Array, Uint32Array, Uint32Array,
   ];
-  let c = 0xffffffff;
+  let c = (previo ^ 0xffffffff) >>> 0;
   let i = 0;
   const n = bytes.length;
   const fin8 = n - (n % 8);

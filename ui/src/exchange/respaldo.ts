@@ -55,15 +55,19 @@ export function leerRespaldo(miembros: Map<string, string>): RespaldoLeido {
     if (valido) tablas[tabla] = r.valor as FilaRespaldo[];
     formas[tabla] = { presente: true, valido, filas: valido ? (r.valor as unknown[]).length : 0 };
   }
-  const textoManifiesto = miembros.get('manifiesto.json') ?? null;
+  return { manifiesto: revisarLeido(miembros.get('manifiesto.json') ?? null, formas), tablas };
+}
+
+// The rules module decides from the manifest's text and what each table member turned out to
+// be; the manifest comes back as written, with its members in their own order.
+export function revisarLeido(textoManifiesto: string | null, formas: Record<string, MiembroTabla>): Record<string, unknown> {
   let manifiesto: Record<string, unknown>;
   try {
     manifiesto = nucleo.revisarRespaldo(textoManifiesto, formas) as Record<string, unknown>;
   } catch (e) {
     throw new ErrorRespaldo(e instanceof Error ? e.message : String(e));
   }
-  // The manifest as written, with its members in their own order.
   const propio = textoManifiesto === null ? null : analizar(textoManifiesto);
   if (propio?.ok && propio.valor && typeof propio.valor === 'object') manifiesto = propio.valor as Record<string, unknown>;
-  return { manifiesto, tablas };
+  return manifiesto;
 }

@@ -2,6 +2,7 @@
 // archives, each of which must fail with its message and never read outside the buffer.
 import { describe, expect, test } from 'vitest';
 
+import { abrirRespaldo } from './abrirRespaldo';
 import { crc32 } from './crc32';
 import { escribirZip, horaDos, leerZip, zipAlmacenado, type MiembroZip } from './zip';
 
@@ -24,6 +25,12 @@ describe('crc32', () => {
     const datos = new Uint8Array(300).map((_, i) => (i * 131 + 7) & 0xff);
     for (let n = 0; n <= 40; n++) expect(crc32(datos.subarray(3, 3 + n))).toBe(crcLento(datos.subarray(3, 3 + n)));
     expect(crc32(datos)).toBe(crcLento(datos));
+  });
+
+  test('continued over pieces, it is the checksum of the whole', () => {
+    const datos = new Uint8Array(1000).map((_, i) => (i * 17 + 3) & 0xff);
+    for (const corte of [0, 1, 7, 8, 9, 500, 999, 1000])
+      expect(crc32(datos.subarray(corte), crc32(datos.subarray(0, corte)))).toBe(crcLento(datos));
   });
 });
 
@@ -171,5 +178,28 @@ describe('leerZip refuses damaged archives', () => {
     const grande = new Uint8Array(zip.length + 64);
     grande.set(zip, 32);
     expect(await leerZip(grande.subarray(32, 32 + zip.length))).toEqual(comoMapa(MIEMBROS));
+  });
+});
+
+// The restore's reader opens members on helper threads; what it refuses, and with which
+// message, is what leerZip refuses.
+describe('abrirRespaldo refuses the same damaged archives', () => {
+  test.each(DANOS)('%s', async (_, danar, mensaje) => {
+    const zip = await escribirZip(MIEMBROS);
+    await expect(abrirRespaldo(danar(zip))).rejects.toThrow(mensaje);
+  });
+
+  test('the first damaged member in archive order is the one named, whichever helper finished first', async () => {
+    const zip = await escribirZip(MIEMBROS);
+    const v = vista(zip);
+    v.setUint32(central(zip, 3) + 16, 1, true);
+    v.setUint32(central(zip, 2) + 16, 1, true);
+    await expect(abrirRespaldo(zip)).rejects.toThrow('El archivo tablas/clientes.json dentro del zip está dañado.');
+  });
+
+  test('an undamaged archive that is no backup is refused by the backup check', async () => {
+    await expect(abrirRespaldo(await escribirZip(MIEMBROS.slice(1)))).rejects.toThrow(
+      'Ese zip no es un respaldo de Tandara 2.0 (no trae manifiesto).',
+    );
   });
 });

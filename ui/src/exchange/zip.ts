@@ -110,6 +110,26 @@ export async function escribirZip(miembros: MiembroZip[], momento: Date = new Da
   return ensamblar(preparados, hora, fecha);
 }
 
+// A member compressed elsewhere: the raw Deflate stream of its content, with the checksum and
+// size of that content.
+export interface MiembroComprimido {
+  ruta: string;
+  crc: number;
+  tamano: number;
+  datos: Uint8Array;
+}
+
+// The archive of members already compressed (each on its own, as they came), in the given
+// order, stamped with one moment.
+export function zipDeComprimidos(miembros: MiembroComprimido[], momento: Date = new Date()): Uint8Array {
+  const { hora, fecha } = horaDos(momento);
+  return ensamblar(
+    miembros.map((m) => ({ nombre: codificador.encode(m.ruta), metodo: 8, crc: m.crc, tamano: m.tamano, datos: m.datos })),
+    hora,
+    fecha,
+  );
+}
+
 // A stored (uncompressed) container with the fixed moment 1 January 1980, 00:00, so the
 // same parts always give the same bytes.
 export function zipAlmacenado(partes: MiembroZip[]): Uint8Array {
@@ -125,6 +145,7 @@ export interface EntradaZip {
   nombre: string;
   metodo: number;
   crc: number;
+  tamano: number;
   datos: Uint8Array | null;
 }
 
@@ -157,6 +178,7 @@ export function recorrerDirectorio(bytes: Uint8Array, fin: number): Directorio {
     const metodo = v.getUint16(p + 10, true);
     const crc = v.getUint32(p + 16, true);
     const comprimido = v.getUint32(p + 20, true);
+    const tamano = v.getUint32(p + 24, true);
     const largoNombre = v.getUint16(p + 28, true);
     const largoExtra = v.getUint16(p + 30, true);
     const largoComentario = v.getUint16(p + 32, true);
@@ -168,7 +190,7 @@ export function recorrerDirectorio(bytes: Uint8Array, fin: number): Directorio {
       const inicio = local + LOCAL + v.getUint16(local + 26, true) + v.getUint16(local + 28, true);
       if (inicio + comprimido <= n) datos = bytes.subarray(inicio, inicio + comprimido);
     }
-    entradas.push({ nombre, metodo, crc, datos });
+    entradas.push({ nombre, metodo, crc, tamano, datos });
     p += CENTRAL + largoNombre + largoExtra + largoComentario;
   }
   return { entradas, roto: false };
