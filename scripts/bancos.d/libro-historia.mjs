@@ -21,9 +21,12 @@ const { lanzarServicio } = await import('../../server/tests/node/lanzador.mjs');
 // The figures of the run before the file screen read in pages (same machine, 2026-12-31).
 // What this round changed in the screen's read and where its time goes now (perf on the
 // service while the reads ran, 2026-12-31).
-const DONDE = `Esta vuelta (2026-12-31), antes y después seguidos en la misma máquina, mediana de tres corridas
-del banco: pantalla con 10 registros 1.45 → 1.46 ms, con 1000 registros 2.51 → 2.00 ms
-(×1.73 → ×1.37).
+const DONDE = `Esta vuelta (2026-12-31), antes y después seguidos en la misma máquina compartida (carga 4–7.5),
+mediana de cinco corridas del banco con el servicio de antes y seis con el de ahora: pantalla
+con 10 registros 1.49 → 1.44 ms, con 1000 registros 2.58 → 2.10 ms (×1.73 → ×1.46). Cada
+corrida sola varía: con el de ahora, de ×1.29 a ×1.68 (la tabla de arriba es la última); con
+el de antes, de ×1.55 a ×1.84. El tiempo de procesador de los hilos del servicio por lectura con
+1000 registros bajó de unos 1500 a unos 1050 µs (con 10, unos 600 µs antes y después).
 
 Qué cambió en la lectura de los registros contados: cada fila se lee de las celdas del motor
 (\`Conexion::recorrer\`) directo al registro del núcleo, sin fila intermedia con un valor JSON
@@ -34,7 +37,7 @@ por registro; los movimientos de la cuenta se leen igual; y los cobros, que ya l
 del expediente, no se vuelven a ordenar.
 
 Dónde se va ahora lo que crece con la historia (perf sobre el servicio durante 800 lecturas de la
-pantalla de un cliente con 1000 registros, en proporción de la lectura): recorrer el índice
+pantalla de un cliente con 1000 registros, en proporción aproximada de la lectura): recorrer el índice
 \`pagos_cifras_por_cliente\` dentro de SQLite unos 23 % (comparar la llave de cada entrada y
 decodificar sus columnas), leer las celdas 5 %, armar los registros 8 %, las reglas del núcleo
 5 %. Lo fijo (cliente y créditos como lectura de tabla, sesión, ajustes del negocio, los 15
