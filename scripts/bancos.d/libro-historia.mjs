@@ -19,9 +19,45 @@ const { lanzarServicio } = await import('../../server/tests/node/lanzador.mjs');
 // Measured once with the service as it was before a collection replayed from the stored
 // balances (each write then read and replayed the client's whole history twice).
 // The figures of the run before the file screen read in pages (same machine, 2026-12-31).
-// Where the time of the screen's read goes for 1,000 records (measured inside the service,
-// 2026-12-31, with timers around each step; medians of 40 reads).
-const DONDE = `Dónde se va el tiempo de la lectura de la pantalla (dentro del servicio, mediana de 40
+// What this round changed in the screen's read and where its time goes now (perf on the
+// service while the reads ran, 2026-12-31).
+const DONDE = `Esta vuelta (2026-12-31), antes y después seguidos en la misma máquina compartida (carga 4–7.5),
+mediana de cinco corridas del banco con el servicio de antes y seis con el de ahora: pantalla
+con 10 registros 1.49 → 1.44 ms, con 1000 registros 2.58 → 2.10 ms (×1.73 → ×1.46). Cada
+corrida sola varía: con el de ahora, de ×1.29 a ×1.68 (la tabla de arriba es la última); con
+el de antes, de ×1.55 a ×1.84. El tiempo de procesador de los hilos del servicio por lectura con
+1000 registros bajó de unos 1500 a unos 1050 µs (con 10, unos 600 µs antes y después).
+
+Qué cambió en la lectura de los registros contados: cada fila se lee de las celdas del motor
+(\`Conexion::recorrer\`) directo al registro del núcleo, sin fila intermedia con un valor JSON
+y una copia de texto por columna; en SQLite cada celda se pide una sola vez; el crédito que pagó
+cada registro sólo se lee cuando algún crédito fue cancelado; cada hilo guarda la memoria de los
+registros de la lectura anterior (hasta 4096) en lugar de hacer crecer un vector nuevo registro
+por registro; los movimientos de la cuenta se leen igual; y los cobros, que ya llegan en el orden
+del expediente, no se vuelven a ordenar.
+
+Dónde se va ahora lo que crece con la historia (perf sobre el servicio durante 800 lecturas de la
+pantalla de un cliente con 1000 registros, en proporción aproximada de la lectura): recorrer el índice
+\`pagos_cifras_por_cliente\` dentro de SQLite unos 23 % (comparar la llave de cada entrada y
+decodificar sus columnas), leer las celdas 5 %, armar los registros 8 %, las reglas del núcleo
+5 %. Lo fijo (cliente y créditos como lectura de tabla, sesión, ajustes del negocio, los 15
+últimos cobros completos, la respuesta en JSON) es el resto. Bajar más lo que crece pediría no
+recorrer los mil registros en cada lectura (un resumen por cliente que el libro mantenga al
+guardar, o totales por periodo leídos con \`GROUP BY\`), que reparte la regla entre el núcleo y
+el SQL.`;
+// The figures and breakdown of the round before the records were decoded straight from the
+// engine's cells (same machine, 2026-12-31).
+const ANTES_CELDAS = `### Antes de leer los registros directo de las celdas (2026-12-31)
+
+| registros del cliente | pago (ms) | pantalla (ms) | primera página (ms) | expediente completo (ms) |
+|---|---|---|---|---|
+| 10 | 5.09 | 1.67 | 2.21 | 2.05 |
+| 100 | 5.09 | 1.81 | 3.63 | 3.02 |
+| 1000 | 5.24 | 2.81 | 4.51 | 14.59 |
+
+1000 frente a 10 registros: pago ×1.03, pantalla ×1.68, primera página ×2.04, expediente completo ×7.10.
+
+Dónde se va el tiempo de la lectura de la pantalla (dentro del servicio, mediana de 40
 lecturas, 2026-12-31):
 
 | paso | 10 registros (µs) | 1000 registros (µs) |
@@ -219,6 +255,8 @@ ${ultima.n} frente a ${primera.n} registros: pago ${veces('pago')}, pantalla ${v
 Máquina: ${cpus().length} × ${cpu}; node ${process.version}; carga ${loadavg()[0].toFixed(1)} al terminar.
 
 ${DONDE}
+
+${ANTES_CELDAS}
 
 ${ANTES_PAGINAS}
 

@@ -72,10 +72,12 @@ std::vector<const RegistroPago*> cobrosPorFecha(const std::vector<RegistroPago>&
   v.reserve(registros.size());
   for (const auto& r : registros)
     if (!estaAnulado(r) && cuentaComoCobro(r)) v.push_back({ClaveDeFecha(r.fecha), &r});
-  // Newest date first and, within a date, the greatest id first; then one per date.
-  std::sort(v.begin(), v.end(), [](const Candidato& a, const Candidato& b) {
+  // Newest date first and, within a date, the greatest id first; then one per date. A
+  // history read in the file's order is already so, and is not sorted again.
+  const auto antes = [](const Candidato& a, const Candidato& b) {
     return a.fecha != b.fecha ? a.fecha > b.fecha : a.registro->id > b.registro->id;
-  });
+  };
+  if (!std::is_sorted(v.begin(), v.end(), antes)) std::sort(v.begin(), v.end(), antes);
   std::vector<const RegistroPago*> r;
   r.reserve(v.size());
   for (std::size_t i = 0; i < v.size(); ++i)

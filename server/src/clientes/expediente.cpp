@@ -122,8 +122,8 @@ void pagina(const nube::Llamada& ll, Json& respuesta, const Lista& l, long long 
 // Every record of the client that counts in a figure (void ones count in none) with what the
 // figures' rules read of it (the rest stays at its default), newest first as the file holds
 // them; derived fields as the row reader derives them.
-std::vector<nucleo::RegistroPago> registrosParaCifras(const nube::Llamada& ll, long long cliente,
-                                                      const std::vector<nucleo::Disposicion>& disposiciones) {
+void registrosParaCifras(const nube::Llamada& ll, long long cliente, const std::vector<nucleo::Disposicion>& disposiciones,
+                         std::vector<nucleo::RegistroPago>& v) {
   std::vector<std::string> canceladas;
   for (const auto& d : disposiciones)
     if (d.estado == nucleo::CREDITO_CANCELADA) canceladas.push_back(std::to_string(d.id));
@@ -144,14 +144,16 @@ std::vector<nucleo::RegistroPago> registrosParaCifras(const nube::Llamada& ll, l
   }
   std::set<long long> idsCanceladas;
   for (const auto& id : canceladas) idsCanceladas.insert(std::stoll(id));
-  std::vector<nucleo::RegistroPago> v;
+  v.clear();
   // Void records count in no figure; the rest come from the index in the file's order, each
   // decoded straight from the engine's cells into its record.
   using nube::datos::Celda;
   const auto texto = [](const Celda& c) { return c.clase == Celda::Clase::texto ? c.texto : std::string_view(); };
+  // The credit a record paid is looked at only when some credit was cancelled.
+  const bool conCanceladas = !idsCanceladas.empty();
   ll.db.recorrer(
-      "SELECT id, fecha, estado, monto_abonado, abono_inicial, cubre_primer_cobro, fecha_recepcion, abono_disposicion_id "
-      "FROM pagos " + nube::datos::dialecto::indice(ll.db.motor(), "pagos_cifras_por_cliente") +
+      std::string("SELECT id, fecha, estado, monto_abonado, abono_inicial, cubre_primer_cobro, fecha_recepcion") +
+          (conCanceladas ? ", abono_disposicion_id" : "") + " FROM pagos " + nube::datos::dialecto::indice(ll.db.motor(), "pagos_cifras_por_cliente") +
           " WHERE empresa_id = ? AND cliente_id = ? AND anulado_en IS NULL ORDER BY fecha DESC, id DESC",
       {ll.empresa(), cliente}, [&](const std::vector<std::string>&, const std::vector<Celda>& c) {
         nucleo::RegistroPago& r = v.emplace_back();
@@ -162,12 +164,17 @@ std::vector<nucleo::RegistroPago> registrosParaCifras(const nube::Llamada& ll, l
         r.abonoInicial = c[4].entero != 0;
         r.cubrePrimerCobro = c[5].entero != 0;
         if (c[6].clase == Celda::Clase::texto) r.fechaRecepcion.emplace(c[6].texto);
+        if (!conCanceladas) return;
         r.creditoCancelado = c[7].clase == Celda::Clase::entero && idsCanceladas.contains(c[7].entero);
-        if (!enCanceladas.empty())
-          if (auto it = enCanceladas.find(r.id); it != enCanceladas.end()) r.montoCancelado = nucleo::deCentavos(it->second);
+        if (auto it = enCanceladas.find(r.id); it != enCanceladas.end()) r.montoCancelado = nucleo::deCentavos(it->second);
       });
-  return v;
 }
+
+// Each worker thread keeps the memory of the last records it read for the figures (up to a
+// long history's worth), so a read fills memory already there instead of growing a new
+// vector record by record.
+constexpr std::size_t REGISTROS_GUARDADOS = 4096;
+thread_local std::vector<nucleo::RegistroPago> memoriaDeRegistros;
 
 // The columns of a whole record, and the record from them as the table read and the core's
 // row reader give it (money in currency units, booleans as such, texts as stored).
@@ -209,20 +216,22 @@ Json figuras(const nube::Llamada& ll, long long cliente, const Json& filaCliente
   nucleo::Expediente e;
   e.cliente = filaCliente.get<nucleo::FilaDe<nucleo::Cliente>>().registro;
   for (const auto& f : filasCreditos) e.disposiciones.push_back(f.get<nucleo::FilaDe<nucleo::Disposicion>>().registro);
-  e.pagos = registrosParaCifras(ll, cliente, e.disposiciones);
-  for (const auto& f : ll.db.consultar("SELECT tipo, monto, naturaleza, afecta_caja FROM movimientos_cuenta WHERE "
-                                       "empresa_id = ? AND cliente_id = ?",
-                                       {ll.empresa(), cliente})) {
-    nucleo::MovimientoCuenta m;
-    m.tipo = f.texto("tipo");
-    m.monto = nucleo::deCentavos(f.entero("monto"));
-    m.naturaleza = f.texto("naturaleza");
-    m.afectaCaja = f.entero("afecta_caja") != 0;
-    e.movimientos.push_back(std::move(m));
-  }
+  e.pagos = std::move(memoriaDeRegistros);
+  registrosParaCifras(ll, cliente, e.disposiciones, e.pagos);
+  using nube::datos::Celda;
+  ll.db.recorrer("SELECT tipo, monto, naturaleza, afecta_caja FROM movimientos_cuenta WHERE empresa_id = ? AND cliente_id = ?",
+                 {ll.empresa(), cliente}, [&](const std::vector<std::string>&, const std::vector<Celda>& c) {
+                   nucleo::MovimientoCuenta& m = e.movimientos.emplace_back();
+                   m.tipo = c[0].texto;
+                   m.monto = nucleo::deCentavos(c[1].entero);
+                   m.naturaleza = c[2].texto;
+                   m.afectaCaja = c[3].entero != 0;
+                 });
   const libro::Negocio n = libro::cargarNegocio(ll.db, ll.empresa());
   const std::string hoyNegocio = n.hoy(nube::segundosUnix(nube::leerInstante(ll.instante)));
   nucleo::FigurasExpediente x = nucleo::figurasDelExpediente(e, hoyPedido.value_or(hoyNegocio), hoyNegocio, n.periodo);
+  e.pagos.clear();
+  if (e.pagos.capacity() <= REGISTROS_GUARDADOS) memoriaDeRegistros = std::move(e.pagos);
   auto& ultimos = x.calificaciones.ultimos;
   if (!ultimos.empty()) {
     std::string marcas;

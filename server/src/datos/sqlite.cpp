@@ -119,14 +119,17 @@ class ConexionSqlite final : public Conexion {
         if (rc != SQLITE_ROW) fallar(s);
         for (int i = 0; i < n; ++i) {
           Celda& c = celdas[static_cast<std::size_t>(i)];
-          switch (sqlite3_column_type(s, i)) {
-            case SQLITE_INTEGER: c = {Celda::Clase::entero, static_cast<std::int64_t>(sqlite3_column_int64(s, i))}; break;
-            case SQLITE_FLOAT: c = {Celda::Clase::real, 0, sqlite3_column_double(s, i)}; break;
+          // One call into the statement per cell; the value is read in place (the connection
+          // is never used by two threads at once, so it needs no lock of its own).
+          sqlite3_value* v = sqlite3_column_value(s, i);
+          switch (sqlite3_value_type(v)) {
+            case SQLITE_INTEGER: c = {Celda::Clase::entero, static_cast<std::int64_t>(sqlite3_value_int64(v))}; break;
+            case SQLITE_FLOAT: c = {Celda::Clase::real, 0, sqlite3_value_double(v)}; break;
             case SQLITE_NULL: c = Celda{}; break;
             default: {
-              const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+              const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
               c = {Celda::Clase::texto, 0, 0,
-                   t ? std::string_view(t, static_cast<std::size_t>(sqlite3_column_bytes(s, i))) : std::string_view()};
+                   t ? std::string_view(t, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view()};
             }
           }
         }
