@@ -3,7 +3,7 @@
 // with its tabs; wide and narrow windows, light and dark themes.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { abrirNavegador, capturar } from './navegador.mjs';
+import { abrirNavegador, capturar, paginaConSesion } from './navegador.mjs';
 import { entrarDirecto, iniciarServicio, procedimiento } from './servicio.mjs';
 
 let servicio;
@@ -31,18 +31,7 @@ after(async () => {
 });
 
 async function entrar({ vista, tema = 'light' }) {
-  const contexto = await navegador.newContext({ viewport: vista });
-  await contexto.addInitScript((t) => localStorage.setItem('tandara-tema', t), tema);
-  const p = await contexto.newPage();
-  const errores = [];
-  p.on('pageerror', (e) => errores.push(e.message));
-  await p.goto(servicio.url);
-  await p.getByRole('button', { name: 'Ya tengo cuenta' }).click();
-  await p.getByRole('tab', { name: 'Administrador' }).click();
-  await p.getByLabel('Correo electrónico').fill('admin@demo.example');
-  await p.getByLabel('Contraseña', { exact: true }).fill('demo1234');
-  await p.getByRole('button', { name: 'Entrar' }).click();
-  await p.getByRole('banner').getByRole('heading', { level: 1 }).waitFor({ timeout: 15_000 });
+  const { p, errores, contexto } = await paginaConSesion(navegador, servicio.url, { vista, tema });
   await p.evaluate(() => (location.hash = '#/clientes'));
   return { p, errores, contexto };
 }

@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { abrirNavegador, capturar } from './navegador.mjs';
+import { abrirNavegador, capturar, paginaConSesion } from './navegador.mjs';
 import { entrarDirecto, iniciarServicio, procedimiento } from './servicio.mjs';
 
 let servicio;
@@ -52,18 +52,7 @@ after(async () => {
 });
 
 async function entrar({ vista, tema = 'light', ruta }) {
-  const contexto = await navegador.newContext({ viewport: vista, acceptDownloads: true });
-  await contexto.addInitScript((t) => localStorage.setItem('tandara-tema', t), tema);
-  const p = await contexto.newPage();
-  const errores = [];
-  p.on('pageerror', (e) => errores.push(e.message));
-  await p.goto(servicio.url);
-  await p.getByRole('button', { name: 'Ya tengo cuenta' }).click();
-  await p.getByRole('tab', { name: 'Administrador' }).click();
-  await p.getByLabel('Correo electrónico').fill('admin@demo.example');
-  await p.getByLabel('Contraseña', { exact: true }).fill('demo1234');
-  await p.getByRole('button', { name: 'Entrar' }).click();
-  await p.getByRole('banner').getByRole('heading', { level: 1 }).waitFor({ timeout: 15_000 });
+  const { p, errores, contexto } = await paginaConSesion(navegador, servicio.url, { vista, tema, opciones: { acceptDownloads: true } });
   await p.evaluate((r) => (location.hash = r), ruta);
   return { p, errores, contexto };
 }

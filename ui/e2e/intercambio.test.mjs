@@ -6,7 +6,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { abrirNavegador, capturar } from './navegador.mjs';
+import { abrirNavegador, capturar, paginaConSesion } from './navegador.mjs';
 import { codigoDelCorreo, entrarDirecto, iniciarServicio, raiz } from './servicio.mjs';
 
 let servicio;
@@ -29,18 +29,7 @@ after(async () => {
 });
 
 async function entrarAdministrador(vista = ANCHA, tema = 'light', correo = 'admin@demo.example', contrasena = 'demo1234') {
-  const contexto = await navegador.newContext({ viewport: vista, locale: 'es-MX', acceptDownloads: true });
-  await contexto.addInitScript((t) => localStorage.setItem('tandara-tema', t), tema);
-  const p = await contexto.newPage();
-  const errores = [];
-  p.on('pageerror', (e) => errores.push(e.message));
-  await p.goto(servicio.url);
-  await p.getByRole('button', { name: 'Ya tengo cuenta' }).click();
-  await p.getByRole('tab', { name: 'Administrador' }).click();
-  await p.getByLabel('Correo electrónico').fill(correo);
-  await p.getByLabel('Contraseña', { exact: true }).fill(contrasena);
-  await p.getByRole('button', { name: 'Entrar' }).click();
-  await p.getByRole('banner').getByRole('heading', { level: 1 }).waitFor({ timeout: 15_000 });
+  const { p, errores, contexto } = await paginaConSesion(navegador, servicio.url, { vista, tema, opciones: { locale: 'es-MX', acceptDownloads: true }, correo, contrasena });
   return { p, errores, contexto };
 }
 

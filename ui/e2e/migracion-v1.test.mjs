@@ -4,7 +4,7 @@
 // the summary promised, read back from the service. Wide and narrow, light and dark.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { abrirNavegador, capturar } from './navegador.mjs';
+import { abrirNavegador, capturar, paginaConSesion } from './navegador.mjs';
 import { join } from 'node:path';
 import { codigoDelCorreo, entrarDirecto, iniciarServicio, raiz } from './servicio.mjs';
 
@@ -42,18 +42,7 @@ async function negocioNuevo(correo, nombre) {
 }
 
 async function entrar(correo, vista, tema) {
-  const contexto = await navegador.newContext({ viewport: vista, locale: 'es-MX' });
-  await contexto.addInitScript((t) => localStorage.setItem('tandara-tema', t), tema);
-  const p = await contexto.newPage();
-  const errores = [];
-  p.on('pageerror', (e) => errores.push(e.message));
-  await p.goto(servicio.url);
-  await p.getByRole('button', { name: 'Ya tengo cuenta' }).click();
-  await p.getByRole('tab', { name: 'Administrador' }).click();
-  await p.getByLabel('Correo electrónico').fill(correo);
-  await p.getByLabel('Contraseña', { exact: true }).fill(CONTRASENA);
-  await p.getByRole('button', { name: 'Entrar' }).click();
-  await p.getByRole('banner').getByRole('heading', { level: 1 }).waitFor({ timeout: 15_000 });
+  const { p, errores, contexto } = await paginaConSesion(navegador, servicio.url, { vista, tema, opciones: { locale: 'es-MX' }, correo, contrasena: CONTRASENA });
   return { p, contexto, errores };
 }
 

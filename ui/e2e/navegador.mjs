@@ -30,3 +30,22 @@ export async function esperarEnPagina(pagina, leer, esperado, { espera = 10_000,
   }
   assert.equal(visto, esperado, mensaje);
 }
+
+// A page in a context of its own with the chosen theme, signed in as the business's
+// administrator (by default the demo's); the page's uncaught errors are collected.
+// `opciones` go to the context (downloads, locale, permissions).
+export async function paginaConSesion(navegador, url, { vista, tema = 'light', opciones = {}, correo = 'admin@demo.example', contrasena = 'demo1234' } = {}) {
+  const contexto = await navegador.newContext({ viewport: vista, ...opciones });
+  await contexto.addInitScript((t) => localStorage.setItem('tandara-tema', t), tema);
+  const p = await contexto.newPage();
+  const errores = [];
+  p.on('pageerror', (e) => errores.push(e.message));
+  await p.goto(url);
+  await p.getByRole('button', { name: 'Ya tengo cuenta' }).click();
+  await p.getByRole('tab', { name: 'Administrador' }).click();
+  await p.getByLabel('Correo electrónico').fill(correo);
+  await p.getByLabel('Contraseña', { exact: true }).fill(contrasena);
+  await p.getByRole('button', { name: 'Entrar' }).click();
+  await p.getByRole('banner').getByRole('heading', { level: 1 }).waitFor({ timeout: 15_000 });
+  return { p, errores, contexto };
+}
