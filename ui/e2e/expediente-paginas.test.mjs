@@ -100,7 +100,7 @@ describe('expediente por páginas', { concurrency: false }, () => {
         await expediente.getByRole('tab', { name: 'Bitácora' }).click();
         const movimientos = expediente.getByRole('list', { name: 'Movimientos de cuenta' });
         await expediente.getByText('Se muestran los 50 movimientos más recientes.').waitFor();
-        await expediente.getByText('1–7 de 50').waitFor();
+        await expediente.getByText('1–7 de 50+').waitFor();
         await capturar(p, `expediente-paginas-bitacora-${medida}-${tema}`);
 
         // A failed older page: said so, what was shown stays, and it can be retried.

@@ -71,6 +71,13 @@ describe('Paginador', () => {
     expect(anterior).toBeEnabled();
     expect(screen.getByText('8', { selector: 'strong' })).toBeInTheDocument();
   });
+
+  it('con más por leer, el total y las páginas se dicen como mínimo', () => {
+    const { container } = render(<Paginador pagina={paginar(numeros(50), 8)} hayMas alCambiar={() => {}} />);
+    expect(container).toHaveTextContent('50–50 de 50+');
+    expect(container).toHaveTextContent('8 / 8+');
+    expect(screen.getByRole('button', { name: 'Página siguiente' })).toBeDisabled();
+  });
 });
 
 const semana: PuntoGrafica[] = [

@@ -45,7 +45,7 @@ export function PestanaBitacora({ movimientos, anteriores }: { movimientos: Movi
           );
         })}
       </ul>
-      <Paginador pagina={p} alCambiar={setPagina} />
+      <Paginador pagina={p} alCambiar={setPagina} hayMas={anteriores?.hayMas} />
       {anteriores?.error && <Alerta texto={anteriores.error} />}
       {anteriores?.hayMas && (
         <div className="mt-2 flex flex-wrap items-center justify-between gap-2 text-xs text-texto-2 cifras">
