@@ -7,6 +7,7 @@
 #include "respaldo/archivo.hpp"
 #include "respaldo/tablas.hpp"
 #include "rpc/registro.hpp"
+#include "comun/escritura.hpp"
 #include "rpc/texto_json.hpp"
 
 #include <algorithm>
@@ -119,7 +120,7 @@ const nube::RegistroDeProcedimiento rTabla{{
                        ++escritas;
                      });
       salida += "],\"siguiente\":";
-      if (hayMas) nube::escribirTextoJson(salida, ultimo);
+      if (hayMas) nucleo::escritura::texto(salida, ultimo);
       else salida += "null";
       salida += '}';
       tamanoPrevio = salida.size();

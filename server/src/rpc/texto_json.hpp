@@ -13,9 +13,7 @@
 
 namespace nube {
 
-// Appends `texto` as a JSON string.
-void escribirTextoJson(std::string& salida, std::string_view texto);
-// Appends the cell as a JSON value.
+// Appends the cell as a JSON value (texts through the core's JSON string writer).
 void escribirCeldaJson(std::string& salida, const datos::Celda& c);
 
 // One statement's rows as JSON objects; the key order is worked out on the first row.

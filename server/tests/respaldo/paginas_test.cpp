@@ -5,6 +5,7 @@
 #include "respaldo/archivo.hpp"
 #include "respaldo/tablas.hpp"
 #include "rpc/registro.hpp"
+#include "comun/escritura.hpp"
 #include "rpc/texto_json.hpp"
 
 #include <limits>
@@ -17,7 +18,7 @@ std::string comoLoDaJson(const Json& j) { return j.dump(-1, ' ', false, Json::er
 
 std::string textoDe(std::string_view t) {
   std::string s;
-  nube::escribirTextoJson(s, t);
+  nucleo::escritura::texto(s, t);
   return s;
 }
 
